@@ -245,7 +245,7 @@ void VisitAbyss(BATTLE_CStateVisitor& v, const AbyssState& a) {
   const uint32_t words[] = {a.runFlag,        uint32_t(a.cpuLevel),       a.depth,         uint32_t(a.depthPoints),
                             uint32_t(a.pointsPerDepth), a.money,          a.bossBattle,    a.bossIndex,
                             a.dropDepth,      a.dropMoney,                a.result,        a.usedOpponents,
-                            uint32_t(a.countdown), a.intrusionPending,    a.getDone,       a.frameCounter,
+                            uint32_t(a.countdown), a.abyssLayerFlag,      a.getDone,       a.frameCounter,
                             a.frameTicked,    uint32_t(a.intrusionTimer), a.intrusionActive, a.expense,
                             a.newRecord,      a.wins,                     a.playTime,      a.pendingMoney,
                             uint32_t(a.pendingHeal), a.course,            a.playerSide,    a.firstStage,

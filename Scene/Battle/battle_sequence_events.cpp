@@ -255,13 +255,13 @@ void BATTLE_CSequence::UpdateAbyssChallenger() {
   if (!abyss->StepCountdown()) return;
   challenger = 1;
   phase = kLeave;
-  abyss->intrusionPending = 0;
+  abyss->abyssLayerFlag = 0;
   ETCStatic_SetBreakState();
 }
 
 bool BATTLE_CSequence::UpdateAbyssFight() {
   AbyssState* abyss = GetAbyssState();
-  if (abyss->intrusionPending) {
+  if (abyss->abyssLayerFlag) {
     flags &= ~kFighting;
     Manager()->RequestEvent(6);
     return false;

@@ -120,7 +120,7 @@ void AbyssState::ResetBattle() {
   bannerTimer = 0;
   runFlag = 1;
   depthPoints = 0;
-  intrusionPending = getDone = 0;
+  abyssLayerFlag = getDone = 0;
   frameCounter = frameTicked = 0;
   intrusionTimer = 0;
   intrusionActive = 0;
@@ -332,8 +332,8 @@ int32_t AbyssState::HpPercentOfFighter() const {
 }
 
 int AbyssState::CheckBossIntrusion() {
-  if (bossBattle || intrusionPending || depth == 1 || depth != NextStopDepth()) return 0;
-  intrusionPending = 1;
+  if (bossBattle || abyssLayerFlag || depth == 1 || depth != NextStopDepth()) return 0;
+  abyssLayerFlag = 1;
   intrusionTimer = 10;
   HealOnIntrusion();
   GetAbyssUIState()->OpenMessage(0);
@@ -356,7 +356,7 @@ void AbyssState::HealOnIntrusion() {
 
 void AbyssState::StepIntrusion() {
   DrawDepthBanner();
-  if (!intrusionPending) return;
+  if (!abyssLayerFlag) return;
   if (--intrusionTimer < 0) {
     intrusionTimer = 0;
     bossBattle = 1;
@@ -366,7 +366,7 @@ void AbyssState::StepIntrusion() {
 
 void AbyssState::DrawDepthBanner() {
   if (bannerTimer == 0) return;
-  if (bannerTimer < kBannerFrames && !bossBattle && !intrusionPending) {
+  if (bannerTimer < kBannerFrames && !bossBattle && !abyssLayerFlag) {
     char text[16];
     std::snprintf(text, sizeof text, "DEPTH %5u", Min(depth, kAbyssDepthShownCap));
     const float offset = bannerTimer <= 10 ? float(10 - bannerTimer) * 128.0f : 0.0f;
@@ -399,7 +399,7 @@ void AbyssState::ComputeMoneyReward() {
 }
 
 void AbyssState::ComputeHeal() {
-  if (intrusionPending) return;
+  if (abyssLayerFlag) return;
   const int side = int(playerSide);
   const int32_t hp = HpPercentOfFighter();
   sides[side].hpPercent = hp > 100 ? 100 : hp < 0 ? 0 : hp;

@@ -187,7 +187,9 @@ class AbyssState {
   uint32_t usedOpponents;
   uint32_t bannerTimer;
   int32_t countdown;
-  uint32_t intrusionPending;
+  // The boss is about to break in (cleared when its countdown ends the round); the
+  // break-in indicator meanwhile draws on its abyss render layer.
+  uint32_t abyssLayerFlag;
   uint32_t getDone;
   uint32_t frameCounter;
   uint32_t frameTicked;

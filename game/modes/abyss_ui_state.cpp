@@ -95,7 +95,7 @@ void AbyssUIState::CloseMessage() {
 
 void AbyssUIState::Update() {
   AbyssState* run = GetAbyssState();
-  if (run->intrusionPending) return;
+  if (run->abyssLayerFlag) return;
   switch (promptState) {
     case kPromptHint:
       UIText_SetIfOwner(GetControlTipsLine(), nullptr, "CTRL_ABY_SUSPEND", VX_String32{}, 0, 1);

@@ -58,7 +58,7 @@ void ETCObjectStatic_CBase::CreateIndicatorChild(int32_t entry, int32_t anim) {
 }
 
 void ETCObjectStatic_CBase::SetIndicatorLayer() {
-  const bool abyss = GAME_GetGameWork().GameMode == kModeAbyss && GetAbyssState()->intrusionPending;
+  const bool abyss = GAME_GetGameWork().GameMode == kModeAbyss && GetAbyssState()->abyssLayerFlag;
   currentObject->renderLayer = abyss ? kAbyssIndicatorLayer : kIndicatorLayer;
 }
 

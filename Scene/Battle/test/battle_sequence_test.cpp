@@ -766,12 +766,12 @@ TEST_F(SequenceTest, AnAbyssBossWinWaitsForItsMessageAndOpensTheItemMenu) {
   seq().Start();
   EXPECT_EQ(seq().phase, Seq::kRoundCall) << "no stage presentation";
   ASSERT_TRUE(RunToFight());
-  abyss->intrusionPending = 1;
+  abyss->abyssLayerFlag = 1;
   abyss->intrusionTimer = 10;
   const int32_t timer = seq().timer;
   Frame();
   EXPECT_EQ(seq().timer, timer);
-  abyss->intrusionPending = 0;
+  abyss->abyssLayerFlag = 0;
   fighter_[0].health = fighter_[1].health = 0;
   Frame();
   EXPECT_EQ(seq().roundWinner, 1);

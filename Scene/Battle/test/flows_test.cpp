@@ -607,7 +607,7 @@ std::vector<Flow> Flows() {
                      s.Track();
                      AbyssState* abyss = GetAbyssState();
                      // An intrusion pending from 60 to 90 holds the round clock.
-                     abyss->intrusionPending = s.phase == Seq::kFight && s.inPhase >= 60 && s.inPhase < 90;
+                     abyss->abyssLayerFlag = s.phase == Seq::kFight && s.inPhase >= 60 && s.inPhase < 90;
                      abyss->intrusionTimer = 100;
                      if (s.At(Seq::kFight, 60) || s.At(Seq::kFight, 90)) s.facts.push_back(Sequence().timer);
                      if (s.At(Seq::kFight, 120)) KnockOut(1);

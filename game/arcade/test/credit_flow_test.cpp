@@ -208,7 +208,7 @@ TEST_F(CreditFlowTest, InAbyssModeABossIntrusionTakesThePlaceOfTheStartPress) {
   run->bossRecords[0].words[AbyssBossRecord::kFirstDepth] = 50;
   run->depth = 50;  // the first boss's stop depth: the boss breaks in
   EXPECT_EQ(Task::StartPlayer(1, 0), 0);
-  EXPECT_EQ(run->intrusionPending, 1u);
+  EXPECT_EQ(run->abyssLayerFlag, 1u);
   EXPECT_EQ(work.PadOfSide[1], 1) << "the first pad checked";
   EXPECT_EQ(Task::StartPlayer(1, 0), 1);
   EXPECT_EQ(work.PlayerRecord[1].State, Task::kOut) << "abyss mode marks no second human";

@@ -87,7 +87,7 @@ TEST_F(AbyssRunTest, AStopDepthReachedInMidComboDropsTheRestUntilTheBossIsBeaten
   EXPECT_EQ(run->CheckBossIntrusion(), 1);
   EXPECT_EQ(run->CheckBossIntrusion(), 0) << "armed once";
   // The boss battle is won: the next record applies.
-  run->intrusionPending = 0;
+  run->abyssLayerFlag = 0;
   run->UpdateDepthBracket();
   EXPECT_EQ(run->bossIndex, 1u);
   run->AddDepthPoints(5000, 0);
@@ -248,7 +248,7 @@ TEST_F(AbyssRunTest, MoneyAndHealAfterAWin) {
   EXPECT_EQ(run->sides[0].hpPercent, 71);
   run->CommitPendingHeal();
   EXPECT_EQ(run->sides[0].hpPercent, 100);
-  run->intrusionPending = 1;
+  run->abyssLayerFlag = 1;
   run->pendingHeal = 0;
   run->ComputeHeal();
   EXPECT_EQ(run->pendingHeal, 0) << "skipped while the boss is breaking in";

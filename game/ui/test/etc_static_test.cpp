@@ -69,13 +69,13 @@ TEST_F(EtcStatic, TheBreakIsSignalledOnlyByTheScriptAndEndsWhenAcknowledged) {
 TEST_F(EtcStatic, InAbyssModeAnAcknowledgedBreakDeletesTheIndicatorsAndTheirLayerFollowsTheOverlay) {
   LoadIndicators();
   GAME_GetGameWork().GameMode = kModeAbyss;
-  GetAbyssState()->intrusionPending = 1;
+  GetAbyssState()->abyssLayerFlag = 1;
   ETCStatic_BeginBreakIntoMain();
   GAME_CETCObjParam* indicator = manager->First(1);
   manager->staticSet.currentObject = indicator;
   manager->staticSet.SetIndicatorLayer();
   EXPECT_EQ(indicator->renderLayer, 41u);
-  GetAbyssState()->intrusionPending = 0;
+  GetAbyssState()->abyssLayerFlag = 0;
   manager->staticSet.SetIndicatorLayer();
   EXPECT_EQ(indicator->renderLayer, 135u);
   Frame(1);
