@@ -239,6 +239,29 @@ TEST_F(LocalizePackPath, ARefusedPackIsNamedOnceAndAnotherLanguagesPackStandsIn)
   host::SetMessageBoxHook(nullptr);
 }
 
+// A key the loaded tables lack shows as itself and is logged once however often it is
+// drawn, naming the key and the pack; each missing key has its own line.
+TEST_F(LocalizePackPath, AMissingKeyIsLoggedOnceNamingTheKeyAndThePack) {
+  VX_ResetErrorLog();
+  std::filesystem::create_directories(PathOf("data/localize"));
+  Put("data/localize/eng.pac", kit::WriteLocalizePack({{"GREETING", u"hello"}}));
+  Load(9);  // no such language: English stands in, read at once
+  ASSERT_NE(GetLocalizeText()->Find("GREETING"), nullptr) << Log();
+  VX_ResetErrorLog();
+  const auto resolve = [](const char* key) {
+    KS_SpriteDrawParam p;
+    p.text = key;
+    return TextOf(ResolveLocalizeText(&p));
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(resolve("MOP_ExitT"), u"MOP_ExitT");
+    EXPECT_EQ(resolve("GREETING"), u"hello");
+  }
+  EXPECT_EQ(resolve("STRPOP_SKIPCHECK"), u"STRPOP_SKIPCHECK");
+  const std::string missing = "data/localize/eng.pac: has no text for the key \"MOP_ExitT\"; the key is shown instead\n";
+  EXPECT_EQ(Log(), missing + "data/localize/eng.pac: has no text for the key \"STRPOP_SKIPCHECK\"; the key is shown instead\n");
+}
+
 class SampleLocalizePacks : public WorkingFolderTest {};
 
 // Each language pack of the sample holds the texts the screens ask for beyond their own
