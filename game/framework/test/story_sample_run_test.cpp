@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Scene/Battle/battle_ObjectMngr.h"
 #include "Scene/Battle/battle_scene.h"
@@ -43,10 +44,13 @@
 #include "game/modes/story/story_category_select.h"
 #include "game/modes/story/story_menus.h"
 #include "game/modes/story/story_option_menu.h"
+#include "game/modes/story/story_scenario_table.h"
+#include "game/modes/story/story_ui_scene.h"
 #include "game/stage/bg_base.h"
 #include "game/ui/extra_scene.h"
 #include "game/ui/vs_info_scene.h"
 #include "game/ui/title_loop.h"
+#include "host/fs/path.h"
 #include "host/input/key_codes.h"
 #include "host/input/scripted_input.h"
 
@@ -383,6 +387,26 @@ TEST_F(StorySampleRunTest, TheTeachingMenusFirstLessonPlaysItsDialogue) {
   EXPECT_EQ(story->commonFlags.data[141], 1) << "the lesson is recorded as cleared";
   ASSERT_TRUE(RunUntil([&] { return MenuTakesKeys(lessons); }));
   EXPECT_EQ(Log(), "");
+}
+
+// Every entry the board and the teaching menu (the tips category's) offer on the sample's
+// save has its scenario script in the sample (an offered entry without one would return
+// to the board).
+TEST_F(StorySampleRunTest, EveryEntryOfferedOnTheSamplesSaveHasItsScript) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+  const CSaveDataManager* save = CSaveDataManager::GetInstance();
+  std::vector<int32_t> offered;
+  for (uint32_t item = 0; item < CStoryMainMenu::kItems; ++item)
+    if (!save->IsItemLocked(StoryMainMenuItemToScenario(item))) offered.push_back(StoryMainMenuItemToScenario(item));
+  for (int32_t tip = 0; tip < CKSVR_TipsMenu::kItems; ++tip)
+    if (save->IsEditionTipOpen(tip)) offered.push_back(32 + tip);
+  ASSERT_GE(offered.size(), 2u);
+  for (int32_t scenario : offered) {
+    const char* pack = GetStoryScriptPack(scenario);
+    ASSERT_NE(pack, nullptr) << scenario;
+    EXPECT_TRUE(std::filesystem::exists(host::fs::Resolve(PathOf(std::string("data/story/script/") + pack))))
+        << "scenario " << scenario << " is offered without " << pack;
+  }
 }
 
 // A script pack the board asks for and cannot find: the file-error notice names it on the
