@@ -105,6 +105,36 @@ TEST_F(CockpitSample, TheElementsAndTheRoundCallDrawOverTheFighters) {
   EXPECT_GT(call->renderLayer, elementsTop) << "the round call stands over the gauges";
 }
 
+// Every announcement the battle creates by name shows a picture of its words, not a plain
+// band: the entry is in the sample's script, its layout holds a part and its image is one
+// the pack registered. The win call shows the winning side's words.
+TEST_F(CockpitSample, EveryAnnouncementTheBattleMakesShowsItsPicture) {
+  const char* const kCalls[] = {"CPEF_ROUNDSTART", "CPEF_BOXMAIN1", "CPEF_REBELACTION", "CPEF_321ACTION",
+                                "CPEF_FINISH",     "CPEF_DISTORTIONFINISH", "CPEF_ASTRALFINISH", "CPEF_TIMEUP",
+                                "CPEF_WIN",        "CPEF_WIN_GH",   "CPEF_LOSE",        "CPEF_LOSE_GH",
+                                "CPEF_DKO",        "CPEF_DRAW",     "CPEF_PERFECT",     "CPEF_SCORECALC",
+                                "CPEF_SUCCESS",    "CPEF_TUTORIALCLEAR", "CPEF_CHALLENGECLEAR"};
+  for (const char* name : kCalls) {
+    GAME_CETCObjParam* call = Create(name);
+    ASSERT_NE(call, nullptr) << name;
+    Frame();
+    EXPECT_EQ(call->layout.GetChunkCount(), 1u) << name;
+    EXPECT_NE(call->images.textureList[0], GAME_CETCObjParam::kNoList) << name << "'s picture is not registered";
+    manager->DeleteObjectByHandle(call->handle);
+    Frame();
+  }
+  uint32_t winPicture[2] = {};
+  for (int32_t winner : {0, 1}) {
+    Sequence().roundWinner = winner;
+    GAME_CETCObjParam* call = Create("CPEF_WIN");
+    Frame();
+    winPicture[winner] = call->images.textureList[0];
+    manager->DeleteObjectByHandle(call->handle);
+    Frame();
+  }
+  EXPECT_NE(winPicture[0], winPicture[1]) << "1P WINS and 2P WINS";
+}
+
 // The sample's font pictures as the HUD's fonts read them: each character the clock, the
 // combo counters of both styles and their captions write has ink in the drawn part of its
 // cell, and a picture of its own; the caption font's cell for every other character (a
