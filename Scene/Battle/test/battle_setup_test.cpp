@@ -2,6 +2,8 @@
 // of event battles, and the registration of 3-D effect files.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "game/stage/bg_base.h"
 #include "game/stage/stage_events.h"
 #include "tools/kit/battle_packs.h"
+#include "tools/kit/boot_packs.h"
 #include "tools/kit/dds.h"
 #include "tools/kit/event_script.h"
 #include "tools/kit/fighter_looks.h"
@@ -164,6 +167,26 @@ TEST_F(BattleSetupTest, EachSideWearsItsFightersColourAndAMirrorItsSecondColour)
     EXPECT_NE(suits[0], suits[1]) << c.codes[0] << " against " << c.codes[1];
     app_.TaskList().DeleteAll();
   }
+}
+
+// Any two roster fighters tell apart on screen in their first colours: they wear different
+// marks, or suits of clearly different colours.
+TEST(FighterLooks, AnyTwoRosterFightersDifferInMarksOrSuit) {
+  const auto code = [](int i) {
+    return std::string{char(std::tolower(kit::kRosterCodes[i][0])), char(std::tolower(kit::kRosterCodes[i][1]))};
+  };
+  const auto distance = [](uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return sum;
+  };
+  for (int a = 0; a < kit::kRosterFighters; ++a)
+    for (int b = a + 1; b < kit::kRosterFighters; ++b) {
+      const kit::FighterLook& one = kit::LookOf(code(a));
+      const kit::FighterLook& two = kit::LookOf(code(b));
+      const int suits = distance(kit::SchemeOf(one, 0)[kit::kSuit - 1], kit::SchemeOf(two, 0)[kit::kSuit - 1]);
+      EXPECT_TRUE(one.marks != two.marks || suits >= 96) << code(a) << " and " << code(b);
+    }
 }
 
 TEST_F(BattleSetupTest, ANetworkFightWaitsInPhaseTenWithoutStartingTheRounds) {
