@@ -54,9 +54,10 @@ void DrawCaption(HipImage& image, const std::u16string& text, uint32_t margin) {
 }
 
 void AddCaptions(NamedHips& images, const Captions& captions) {
+  // The letters stand inside the frame a framed image has: they may meet its inner edge.
   for (auto& [name, image] : images)
     for (const auto& [captioned, text] : captions)
-      if (name == captioned) DrawCaption(image, text);
+      if (name == captioned) DrawCaption(image, text, std::max(2u, FrameWidth(image.width, image.height)));
 }
 
 HipImage PlacedImage(uint32_t canvasWidth, uint32_t canvasHeight, uint32_t x, uint32_t y, const HipImage& image) {

@@ -16,7 +16,8 @@ using Captions = std::vector<std::pair<std::string, std::u16string>>;
 // The text centred in the image, in the largest dots that fit inside a margin (two pixels
 // unless given); an image too small for dots of one pixel is left as it is.
 void DrawCaption(HipImage& image, const std::u16string& text, uint32_t margin = 2);
-// Each image the table names gets its caption; names the images lack are ignored.
+// Each image the table names gets its caption inside the frame its size gives a framed
+// image; names the images lack are ignored.
 void AddCaptions(NamedHips& images, const Captions& captions);
 // The image drawn at (x, y) of a transparent canvas: where the drawing code places an
 // image by its top-left corner, the canvas moves the visible part.

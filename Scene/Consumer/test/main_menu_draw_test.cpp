@@ -20,7 +20,10 @@
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/game_state_fixture.h"
 #include "game/online/player_levels.h"
+#include "tools/kit/caption_image.h"
 #include "tools/kit/main_menu_packs.h"
+#include "tools/kit/screen_captions.h"
+#include "tools/kit/story_select_pack.h"
 
 namespace {
 
@@ -206,6 +209,32 @@ TEST_F(MainMenuPicture, LeavingFadesToBlack) {
     black |= r.layer == 134 && r.color == 0xFF000000u;
   }
   EXPECT_TRUE(black);
+}
+
+// The kit's captioned pictures (the main menu's rows and banners, the story board's plates
+// and icons) keep their letters inside their frames: every pixel of the frame's band is
+// still the frame's colour.
+TEST(FramedCaptions, TheLettersStandInsideTheFrame) {
+  std::vector<std::string> captioned;
+  for (const auto& [name, text] : kit::MainMenuCaptions()) captioned.push_back(name);
+  for (const auto& [name, text] : kit::StorySelectCaptions()) captioned.push_back(name);
+  kit::NamedHips images = kit::SampleMainMenuLanguageImages();
+  for (auto& image : kit::StorySelectImages()) images.push_back(image);
+  size_t checked = 0;
+  for (const auto& [name, image] : images) {
+    if (std::find(captioned.begin(), captioned.end(), name) == captioned.end()) continue;
+    ++checked;
+    const uint32_t band = kit::FrameWidth(image.width, image.height);
+    const uint32_t frame = image.pixels[0];
+    uint32_t over = 0;
+    for (uint32_t y = 0; y < image.height; ++y)
+      for (uint32_t x = 0; x < image.width; ++x)
+        if ((x < band || y < band || x + band >= image.width || y + band >= image.height) &&
+            image.pixels[size_t(y) * image.width + x] != frame)
+          ++over;
+    EXPECT_EQ(over, 0u) << name;
+  }
+  EXPECT_GE(checked, 60u);
 }
 
 }  // namespace
