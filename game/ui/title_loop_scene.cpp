@@ -78,12 +78,14 @@ void UnpackTitleSlot(uint32_t slot) {
   if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
 }
 
+// Each state draws a few of the pack's images (the ranking pages' only on those pages):
+// an image reaches the device when first drawn. The pack outlives the scene's lists.
 void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
   const int32_t noPalette = -1;
   for (uint32_t i = 0; i < images.GetCount(); ++i) {
     uint32_t list = 0;
     const char* name = images.GetName(i);
-    if (name && GAME_CreateImageListOfKind(textureKind, images.GetData(i), images.GetSize(i), &list))
+    if (name && GAME_CreateImageListDrawnLater(textureKind, images.GetData(i), images.GetSize(i), &list))
       UiManager()->RegisterTexture(name, &list, 0, &noPalette, 0);
   }
 }
@@ -91,7 +93,7 @@ void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
 void BuildRankingFonts(const VX_PacArchive& fonts) {
   for (uint32_t i = 0; i < fonts.GetCount() && i < GAME_CETCManager::kSharedValues; ++i) {
     uint32_t list = 0;
-    if (!GAME_CreateImageList(fonts.GetData(i), fonts.GetSize(i), &list)) continue;
+    if (!GAME_CreateImageListDrawnLater(0, fonts.GetData(i), fonts.GetSize(i), &list)) continue;
     KS_CFontFactory_Ranking factory(i);
     uint32_t font = 0;
     if (!VX_TextQueue::Get()->AddFont(&factory, &font)) continue;
