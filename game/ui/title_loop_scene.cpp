@@ -42,7 +42,7 @@ namespace {
 
 using namespace match_files;
 
-constexpr int32_t kMenuRankingState = 6;
+constexpr int32_t kAttractRankingState = 5, kMenuRankingState = 6;
 constexpr uint32_t kMaxSteps = 6;
 constexpr uint32_t kKeyFreeze = 1;
 constexpr uint32_t kKeyFastForward = 11;
@@ -78,12 +78,14 @@ void UnpackTitleSlot(uint32_t slot) {
   if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
 }
 
+// Each state draws a few of the pack's images (the ranking pages' only on those pages):
+// an image reaches the device when first drawn. The pack outlives the scene's lists.
 void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
   const int32_t noPalette = -1;
   for (uint32_t i = 0; i < images.GetCount(); ++i) {
     uint32_t list = 0;
     const char* name = images.GetName(i);
-    if (name && GAME_CreateImageListOfKind(textureKind, images.GetData(i), images.GetSize(i), &list))
+    if (name && GAME_CreateImageListDrawnLater(textureKind, images.GetData(i), images.GetSize(i), &list))
       UiManager()->RegisterTexture(name, &list, 0, &noPalette, 0);
   }
 }
@@ -91,7 +93,7 @@ void RegisterImages(const VX_PacArchive& images, uint32_t textureKind) {
 void BuildRankingFonts(const VX_PacArchive& fonts) {
   for (uint32_t i = 0; i < fonts.GetCount() && i < GAME_CETCManager::kSharedValues; ++i) {
     uint32_t list = 0;
-    if (!GAME_CreateImageList(fonts.GetData(i), fonts.GetSize(i), &list)) continue;
+    if (!GAME_CreateImageListDrawnLater(0, fonts.GetData(i), fonts.GetSize(i), &list)) continue;
     KS_CFontFactory_Ranking factory(i);
     uint32_t font = 0;
     if (!VX_TextQueue::Get()->AddFont(&factory, &font)) continue;
@@ -109,6 +111,43 @@ void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char
 }
 
 void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kTitleHipTexture); }
+
+// The pack without the ranking pages' fonts and backgrounds (most of its bytes), in a
+// buffer of its own; done before anything points into the pack.
+void DropRankingParts(uint32_t slot) {
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  const VX_PacArchive pack = SlotArchive(slot);
+  if (pack.GetCount() < SCENE_CTitleLoop::kSubFiles) return;
+  const uint8_t* old = slots->GetBuffer(slot);
+  uint32_t base = 0, nameLength = 0;
+  std::memcpy(&base, old + 4, 4);
+  std::memcpy(&nameLength, old + 20, 4);
+  const auto dropped = [](uint32_t i) {
+    return i == SCENE_CTitleLoop::kFontImages || i == SCENE_CTitleLoop::kBackgrounds;
+  };
+  const auto aligned = [](uint64_t at) { return (at + 15) & ~uint64_t(15); };
+  uint64_t size = base;
+  for (uint32_t i = 0; i < pack.GetCount(); ++i)
+    if (!dropped(i)) size = aligned(size) + pack.GetSize(i);
+  if (size >= slots->GetSize(slot)) return;
+  uint8_t* fresh = GAME_CFileSlotTable::AllocateBuffer(uint32_t(size));
+  if (!fresh) return;
+  std::memcpy(fresh, old, base);
+  uint64_t at = base;
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    uint32_t words[2] = {0, 0};  // offset from the data area, size
+    if (!dropped(i)) {
+      at = aligned(at);
+      std::memcpy(fresh + at, pack.GetData(i), pack.GetSize(i));
+      words[0] = uint32_t(at - base);
+      words[1] = pack.GetSize(i);
+      at += pack.GetSize(i);
+    }
+    std::memcpy(fresh + (pack.GetEntries() - old) + size_t(i) * pack.GetEntryStride() + nameLength + 4, words,
+                sizeof(words));
+  }
+  slots->Adopt(slot, fresh, uint32_t(size));
+}
 
 }  // namespace
 
@@ -193,6 +232,10 @@ void SCENE_CTitleLoop::BuildImages() {
   // parts must leave no script behind. A damaged pack is named once a run, however often
   // the title is built on it.
   UiManager()->GetScriptFile(GAME_CETCManager::kSceneLayer)->Attach(nullptr, 0);
+  // From the maker logo or the title menu the states never reach the ranking pages.
+  const int32_t entry = UiManager()->titleLoopState.state;
+  const bool showsRanking = loadsRanking || entry == kAttractRankingState || entry == kMenuRankingState;
+  if (!showsRanking) DropRankingParts(kTitleSlot);
   const VX_PacArchive title = SlotArchive(kTitleSlot);
   if (title.GetCount() < kSubFiles) {
     VX_LogRefusal(kTitlePackPath, "holds %u of its %u parts; the title shows no objects", title.GetCount(),
@@ -201,7 +244,7 @@ void SCENE_CTitleLoop::BuildImages() {
   }
   RegisterImages(SubArchive(title, kHipImages), kTitleHipTexture);
   RegisterImages(SubArchive(title, kDdsImages), kTitleDdsTexture);
-  BuildRankingFonts(SubArchive(title, kFontImages));
+  if (showsRanking) BuildRankingFonts(SubArchive(title, kFontImages));
   if (loadsRanking) BuildRankingImages();
   if (!GAME_AttachLayoutScript(SubArchive(title, kAnimations), title.GetData(kScript), title.GetSize(kScript),
                                GAME_CETCManager::kSceneLayer))

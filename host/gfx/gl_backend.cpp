@@ -148,12 +148,22 @@ class GlBackend final : public Backend {
     Current();
     batch_.Flush();
     back_ = PendingBack();
-    if (!backColor_) glGenRenderbuffers(1, &backColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
     backWidth_ = width;
     backHeight_ = height;
+    // Most frames reach the window by the pending copy and never touch the back buffer:
+    // its storage (a whole frame of memory) is made when something first uses it.
+    if (!backColor_) return 1;
+    glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
     return glGetError() == GL_NO_ERROR;
+  }
+
+  GLuint BackColor() {
+    if (backColor_) return backColor_;
+    glGenRenderbuffers(1, &backColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(backWidth_), GLsizei(backHeight_));
+    return backColor_;
   }
 
   int Present(uint32_t interval) override {
@@ -176,7 +186,7 @@ class GlBackend final : public Backend {
       back_.presented = true;
     } else {
       state_.ReadFramebuffer(readFbo_);
-      glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
+      glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, BackColor());
     }
     state_.DrawFramebuffer(0);
     state_.Enable(GlCap::Scissor, false);
@@ -258,6 +268,10 @@ class GlBackend final : public Backend {
       glDeleteRenderbuffers(1, &name);
       return 0;
     }
+    if (internal != GL_RGBA8) {
+      depthStores_[name] = {internal, width, height, samples};
+      return name;
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(samples), internal, GLsizei(width), GLsizei(height));
     if (glGetError() != GL_NO_ERROR) {
@@ -273,6 +287,7 @@ class GlBackend final : public Backend {
     SourceGone(SurfaceStore::Kind::Renderbuffer, name);
     ForgetAttachment(SurfaceStore::Kind::Renderbuffer, name);
     DropColourTexture(name);
+    depthStores_.erase(name);
     glDeleteRenderbuffers(1, &name);
   }
 
@@ -323,14 +338,19 @@ class GlBackend final : public Backend {
     state_.DrawFramebuffer(drawFbo_);
     if (!(c == color_)) {
       batch_.Flush();
-      Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color);
+      // The back buffer as a target is attached (and its storage made) when first written.
+      backUnattached_ = color.store.kind == SurfaceStore::Kind::BackBuffer && !backColor_;
+      if (backUnattached_)
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+      else
+        Attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color);
       color_ = c;
     }
     if (!(d == depth_) || depth.format != depthFormat_) {
       batch_.Flush();
       glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
       glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-      if (depth.store.kind == SurfaceStore::Kind::Renderbuffer)
+      if (depth.store.kind == SurfaceStore::Kind::Renderbuffer && DepthMade(depth.store.name))
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER,
                                   depth.format == kFmtD24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, depth.store.name);
@@ -344,7 +364,10 @@ class GlBackend final : public Backend {
     Current();
     if (flags & kClearTarget) TargetWritten();
     state_.DrawFramebuffer(drawFbo_);
+    AttachBack();
     const Viewport& vp = state.viewport;
+    const uint32_t depthFlags = kClearZBuffer | (hasStencil_ ? uint32_t(kClearStencil) : 0u);
+    if ((flags & depthFlags) && !ClearNow(flags & depthFlags, z, stencil, vp)) flags &= ~depthFlags;
     state_.Enable(GlCap::Scissor, true);
     state_.Scissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
     GLbitfield mask = 0;
@@ -363,6 +386,7 @@ class GlBackend final : public Backend {
       state_.ClearStencil(GLint(stencil));
       mask |= GL_STENCIL_BUFFER_BIT;
     }
+    if (!mask) return;
     batch_.Flush();
     glClear(mask);
   }
@@ -371,6 +395,8 @@ class GlBackend final : public Backend {
     Current();
     Written(color_, hasDrawArea_ ? &drawArea_ : nullptr, conditional_);
     state_.DrawFramebuffer(drawFbo_);
+    AttachBack();
+    if (ReadsDepth(state.rs)) MakeDepth();
     Apply(state);
     // Only the draw itself waits on the count: copies the back end makes on its own do not.
     if (conditional_) {
@@ -693,7 +719,7 @@ class GlBackend final : public Backend {
         AttachRenderbuffer(target, attachment, ref.store.name);
         break;
       case SurfaceStore::Kind::BackBuffer:
-        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, backColor_);
+        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, BackColor());
         break;
       case SurfaceStore::Kind::Memory:
         glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, 0);
@@ -770,6 +796,64 @@ class GlBackend final : public Backend {
     glDeleteTextures(1, &it->second);
     colourTextures_.erase(it);
   }
+  void AttachBack() {
+    if (!backUnattached_) return;
+    backUnattached_ = false;
+    batch_.Flush();
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, BackColor());
+  }
+  // A depth test that always passes and writes nothing is no test.
+  static bool ReadsDepth(const uint32_t* rs) {
+    return rs[kRsZEnable] && (rs[kRsZWriteEnable] || rs[kRsZFunc] != kCmpAlways);
+  }
+  bool DepthMade(GLuint name) const {
+    auto it = depthStores_.find(name);
+    return it == depthStores_.end() || it->second.made;
+  }
+  // Whether a clear of the bound depth surface is made now; a whole clear before the
+  // storage is kept for its making.
+  bool ClearNow(uint32_t flags, float z, uint32_t stencil, const Viewport& vp) {
+    auto it = depthStores_.find(depth_.kind == SurfaceStore::Kind::Renderbuffer ? depth_.name : 0);
+    if (it == depthStores_.end() || it->second.made) return true;
+    DepthStore& d = it->second;
+    if (vp.x == 0 && vp.y == 0 && vp.width >= d.width && vp.height >= d.height) {
+      d.clearFlags |= flags;
+      if (flags & kClearZBuffer) d.clearZ = z;
+      if (flags & kClearStencil) d.clearStencil = stencil;
+      return false;
+    }
+    MakeDepth();
+    return true;
+  }
+  // Makes the bound depth surface's storage, as its last whole clears left it, and attaches it.
+  void MakeDepth() {
+    auto it = depthStores_.find(depth_.kind == SurfaceStore::Kind::Renderbuffer ? depth_.name : 0);
+    if (it == depthStores_.end() || it->second.made) return;
+    DepthStore& d = it->second;
+    batch_.Flush();
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_.name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, GLsizei(d.samples), d.internal, GLsizei(d.width),
+                                     GLsizei(d.height));
+    d.made = true;
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER,
+                              d.internal == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depth_.name);
+    if (!d.clearFlags) return;
+    GLbitfield mask = 0;
+    state_.Enable(GlCap::Scissor, false);
+    if (d.clearFlags & kClearZBuffer) {
+      state_.DepthMask(true);
+      state_.ClearDepth(d.clearZ);
+      mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (d.clearFlags & kClearStencil) {
+      state_.StencilMask(0xFF);
+      state_.ClearStencil(GLint(d.clearStencil));
+      mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+  }
+
   void AttachRenderbuffer(GLenum target, GLenum attachment, GLuint name) {
     auto it = colourTextures_.find(name);
     if (it != colourTextures_.end())
@@ -911,7 +995,7 @@ class GlBackend final : public Backend {
     state_.BlendFunc(GlBlend(rs[kRsSrcBlend]), GlBlend(rs[kRsDestBlend]));
     state_.BlendEquation(GlBlendOp(rs[kRsBlendOp]));
     state_.BlendColor(rs[kRsBlendFactor]);
-    state_.Enable(GlCap::DepthTest, rs[kRsZEnable] != 0);
+    state_.Enable(GlCap::DepthTest, ReadsDepth(rs));
     state_.DepthFunc(GlCompare(rs[kRsZFunc]));
     state_.DepthMask(rs[kRsZWriteEnable] != 0);
     state_.ColorMask(rs[kRsColorWriteEnable] & 0xF);
@@ -974,6 +1058,7 @@ class GlBackend final : public Backend {
   GlState state_;
   GLuint drawFbo_ = 0, readFbo_ = 0, blitFbo_ = 0, resolveFbo_ = 0;
   GLuint backColor_ = 0, resolveColor_ = 0;
+  bool backUnattached_ = false;
   GLuint pixelQuery_ = 0;
   bool counting_ = false, counted_ = false, conditional_ = false;
   uint32_t backWidth_ = 0, backHeight_ = 0, resolveWidth_ = 0, resolveHeight_ = 0;
@@ -991,6 +1076,16 @@ class GlBackend final : public Backend {
   bool hasDrawArea_ = false;
   PendingBack back_;
   Format depthFormat_ = kFmtUnknown;
+  // Depth surfaces, whose storage waits for the first draw that tests or writes depth (a
+  // 2-D screen never makes it); whole clears before it are kept for that moment.
+  struct DepthStore {
+    GLenum internal = 0;
+    uint32_t width = 0, height = 0, samples = 0;
+    bool made = false;
+    uint32_t clearFlags = 0, clearStencil = 0;
+    float clearZ = 1.0f;
+  };
+  std::unordered_map<GLuint, DepthStore> depthStores_;
   std::unordered_map<GLuint, TextureInfo> textures_;
   std::unordered_map<GLuint, GLuint> colourTextures_;  // colour target name to its texture
   std::unordered_map<GLuint, BufferInfo> buffers_;

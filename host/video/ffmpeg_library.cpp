@@ -1,6 +1,11 @@
 #include "host/video/ffmpeg_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <cstdint>
@@ -8,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace host::video {
 
@@ -40,11 +46,65 @@ void Close(Loaded& loaded) {
   loaded = Loaded();
 }
 
+// Load addresses of the objects loaded now.
+std::vector<uintptr_t> LoadedObjects() {
+  std::vector<uintptr_t> bases;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        static_cast<std::vector<uintptr_t>*>(out)->push_back(uintptr_t(info->dlpi_addr));
+        return 0;
+      },
+      &bases);
+  return bases;
+}
+
+// Whether the object's code is relocated in place (its read-only pages then hold writes).
+bool RelocatesText(const dl_phdr_info* info) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+    for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+         d->d_tag != DT_NULL; ++d)
+      if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
+  }
+  return false;
+}
+
+// Loading over a hundred libraries reads each one's headers, symbols and relocations
+// once, and maps the pages beside every page read: about 20 MB that stay resident though
+// a movie reads few of them again. The read-only pages of the objects this load brought
+// are let go (never written, they come back from the file as they are used); written
+// pages are kept.
+void LetLoadedPagesGo(const std::vector<uintptr_t>& before) {
+  struct Walk {
+    const std::vector<uintptr_t>* before;
+    uintptr_t page;
+  } walk{&before, uintptr_t(sysconf(_SC_PAGESIZE))};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const Walk& w = *static_cast<Walk*>(data);
+        if (std::find(w.before->begin(), w.before->end(), uintptr_t(info->dlpi_addr)) != w.before->end() ||
+            RelocatesText(info))
+          return 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& h = info->dlpi_phdr[i];
+          if (h.p_type != PT_LOAD || (h.p_flags & PF_W)) continue;
+          const uintptr_t from = (info->dlpi_addr + h.p_vaddr + w.page - 1) & ~(w.page - 1);
+          const uintptr_t to = (info->dlpi_addr + h.p_vaddr + h.p_memsz) & ~(w.page - 1);
+          if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        }
+        return 0;
+      },
+      &walk);
+}
+
 // The libraries and every function, or nothing open (the reason on stderr).
 Loaded Load() {
   Loaded result;
   for (int i = 0; i < kLibraryCount; ++i) {
+    // One library at a time, so that no more than one library's load is resident at once.
+    const std::vector<uintptr_t> before = LoadedObjects();
     result.handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+    if (result.handles[i]) LetLoadedPagesGo(before);
     if (!result.handles[i]) {
       std::fprintf(stderr, "movies: cannot open %s: %s\n", kLibraries[i], dlerror());
       Close(result);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
 #include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/booted_program_fixture.h"
@@ -96,6 +98,24 @@ TEST_F(MainMenuMissingPackTest, TheMenuOpensWithoutItsGroupAndMusicAndNamesThem)
   const std::string log = Log();
   EXPECT_NE(log.find("gr_mainmenu_cmn.pac"), std::string::npos) << log;
   EXPECT_NE(log.find("data/sound/bgm/46_mainmenu.pac"), std::string::npos) << log;
+}
+
+// A title begun at the maker logo never shows the ranking pages: it keeps its pack without
+// their fonts and backgrounds (most of the pack), and its logo, menu and script still work.
+using TitlePackTest = TitleDamagedPackTest;
+TEST_F(TitlePackTest, ATitleWithoutRankingPagesKeepsItsPackWithoutTheirParts) {
+  const std::string packed = ReadFile(PathOf(kTitlePack));
+  ASSERT_GT(packed.size(), 16u);
+  uint32_t unpacked = 0;
+  std::memcpy(&unpacked, packed.data() + 8, 4);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>() && TitleMenuShown(); }));
+  EXPECT_NE(GAME_CETCManager::GetInstance()->titleLoopState.objectHandle, 0u) << "the title menu has its object";
+  constexpr uint32_t kTitleSlot = 151;
+  const uint32_t kept = GAME_GetFileSlotTable()->GetSize(kTitleSlot);
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, unpacked / 2) << "the ranking pages' parts are still held";
+  EXPECT_EQ(VX_RefusalCount(kTitlePack), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, TitleDamagedPackTest,

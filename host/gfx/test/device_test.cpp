@@ -90,6 +90,55 @@ class DeviceTest : public ::testing::TestWithParam<DeviceBackend> {
   std::unique_ptr<VertexDeclaration> plainDecl_;
 };
 
+// The depth surface is made by the first draw that tests depth: a clear before it still
+// holds, one that always passes tests nothing, and the back buffer drawn into directly shows it.
+TEST_P(DeviceTest, DepthClearedBeforeItsFirstTestHolds) {
+  Surface* bb = nullptr;
+  Effect* effect = StartPlainDraw(&bb);
+  ASSERT_NE(effect, nullptr);
+  V red[] = {{0, 0, 0.5f, 0xFFFF0000}, {64, 0, 0.5f, 0xFFFF0000}, {0, 32, 0.5f, 0xFFFF0000}, {64, 32, 0.5f, 0xFFFF0000}};
+  V green[] = {{0, 0, 0.5f, 0xFF00FF00}, {32, 0, 0.5f, 0xFF00FF00}, {0, 32, 0.5f, 0xFF00FF00}, {32, 32, 0.5f, 0xFF00FF00}};
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  struct Step {
+    const char* what;
+    float clearZ;
+    uint32_t func, write;
+    uint32_t left, right;  // expected colours after the step
+  };
+  // The driver's new depth storage holds 0: only a clear kept for its making lets the
+  // second step's quad pass.
+  const Step steps[] = {
+      {"always, no write: no test", 0.0f, kCmpAlways, 0, 0x00FF00, 0x0000FF},
+      {"cleared farther than the quad", 1.0f, kCmpLessEqual, 0, 0x00FF00, 0x0000FF},
+      {"cleared nearer than the quad", 0.0f, kCmpLessEqual, 0, 0x0000FF, 0x0000FF},
+  };
+  for (const Step& step : steps) {
+    device_->Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, step.clearZ, 0);
+    device_->SetRenderState(kRsZEnable, 1);
+    device_->SetRenderState(kRsZFunc, step.func);
+    device_->SetRenderState(kRsZWriteEnable, step.write);
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, green, sizeof(V)), Result::Ok);
+    if (!Gl()) continue;
+    EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, step.left) << step.what;
+    EXPECT_EQ(Pixel(bb, 50, 10) & 0xFFFFFF, step.right) << step.what;
+  }
+  // A quad that writes its depth: the same depth again fails a less-than test, the cleared
+  // depth beside it passes.
+  device_->Clear(kClearZBuffer, 0, 1.0f, 0);
+  device_->SetRenderState(kRsZWriteEnable, 1);
+  EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, green, sizeof(V)), Result::Ok);
+  device_->SetRenderState(kRsZFunc, kCmpLess);
+  EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, red, sizeof(V)), Result::Ok);
+  if (Gl()) {
+    EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(bb, 50, 10) & 0xFFFFFF, 0xFF0000u);
+  }
+  effect->EndPass();
+  effect->End();
+}
+
 TEST_P(DeviceTest, DrawsBlendedQuadsTopRowFirst) {
   Surface* bb = nullptr;
   Effect* effect = StartPlainDraw(&bb);
