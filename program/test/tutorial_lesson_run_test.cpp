@@ -11,8 +11,9 @@
 // first fighter's special (the quarter circle and Num 7). Every lesson of class D clears
 // the same way, down the list to its fighter, with the keys of the lesson's own sample play
 // (its technique: a move or a combo, walked or dashed in), and the mission-end menu after it
-// answers the arrow keys and Enter. "Next lesson" on a fighter's lesson goes on to the next
-// fighter's lesson.
+// answers the arrow keys and Enter and leads back to the class select; the first lesson
+// clears the same way from a pad alone, whose buttons that menu answers too. "Next lesson"
+// on a fighter's lesson goes on to the next fighter's lesson.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,46 +34,61 @@ constexpr const char* kKeyEnter = "key:1c", *kKeyDownArrow = "key:d0", *kKeyRigh
 constexpr const char* kKeyNum8 = "key:48", *kKeyNum7 = "key:47", *kKeyUpArrow = "key:c8";
 constexpr const char* kKeyLeftArrow = "key:cb";
 
-// Enter, pressed every 30 frames from `from` until `until`.
-void EnterEvery30(std::ostream& script, uint32_t from, uint32_t until) {
-  for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << kKeyEnter << '\n' << frame + 2 << " -\n";
+// What a person presses on one device: the menus' decide and arrows, what answers the coach
+// in the fight, and attacks A, B and C. On the keyboard Enter decides and answers; on a pad
+// (its default assignment) A does both (its start would pause the fight), and X, Y and B are
+// the attacks.
+struct Controls {
+  const char* name;
+  const char *decide, *answer, *up, *down, *left, *right, *attackA, *attackB, *attackC;
+};
+constexpr Controls kKeyboard = {"keyboard", kKeyEnter, kKeyEnter, kKeyUpArrow, kKeyDownArrow, kKeyLeftArrow,
+                                kKeyRightArrow, kKeyNum7, kKeyNum8, kKeyNum9};
+constexpr Controls kPad = {"pad", "a", "a", "up", "down", "left", "right", "x", "y", "b"};
+
+// `key`, pressed every 30 frames from `from` until `until`.
+void Every30(std::ostream& script, const char* key, uint32_t from, uint32_t until) {
+  for (uint32_t frame = from; frame < until; frame += 30) script << frame << ' ' << key << '\n' << frame + 2 << " -\n";
 }
 
+void EnterEvery30(std::ostream& script, uint32_t from, uint32_t until) { Every30(script, kKeyEnter, from, until); }
+
 // Down, pressed `times` times 10 frames apart from `from`.
-void Down10(std::ostream& script, uint32_t from, uint32_t times) {
-  for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << kKeyDownArrow << '\n' << from + 10 * n + 2 << " -\n";
+void Down10(std::ostream& script, uint32_t from, uint32_t times, const Controls& c = kKeyboard) {
+  for (uint32_t n = 0; n < times; ++n) script << from + 10 * n << ' ' << c.down << '\n' << from + 10 * n + 2 << " -\n";
 }
 
 // From the title down the class select to the class and its lesson list to the lesson, Start
 // at frame `chosen`, then through the coach's guide: the battle's keys follow from frame 400.
-void WalkIntoLesson(std::ostream& script, uint32_t lessonClass, uint32_t lesson, uint32_t chosen) {
-  EnterEvery30(script, 40, 400);
-  script << "sync menu\n9 " << kKeyEnter << "\n11 -\n";
+void WalkIntoLesson(std::ostream& script, uint32_t lessonClass, uint32_t lesson, uint32_t chosen,
+                    const Controls& c = kKeyboard) {
+  Every30(script, c.decide, 40, 400);
+  script << "sync menu\n9 " << c.decide << "\n11 -\n";
   script << "sync menu\n";
-  Down10(script, 40, lessonClass);
-  script << "90 " << kKeyEnter << "\n92 -\n";
-  Down10(script, 130, lesson);
-  script << chosen << ' ' << kKeyEnter << '\n' << chosen + 2 << " -\n" << chosen + 60 << ' ' << kKeyEnter << '\n'
+  Down10(script, 40, lessonClass, c);
+  script << "90 " << c.decide << "\n92 -\n";
+  Down10(script, 130, lesson, c);
+  script << chosen << ' ' << c.decide << '\n' << chosen + 2 << " -\n" << chosen + 60 << ' ' << c.decide << '\n'
          << chosen + 62 << " -\n";
-  EnterEvery30(script, chosen + 130, 2000);
+  Every30(script, c.decide, chosen + 130, 2000);
   script << "sync\n1 -\n";
-  EnterEvery30(script, 100, 400);  // the coach's guide
+  Every30(script, c.answer, 100, 400);  // the coach's guide
 }
 
 // The keys of a sample play's input code for the player on the left: toward the opponent
-// (4) is the right arrow, the buttons A, B and C Num 7, 8 and 9; "-" for none.
-std::string KeysOfCode(uint32_t code) {
+// (4) is right, the buttons A, B and C the device's attacks; "-" for none.
+std::string KeysOfCode(uint32_t code, const Controls& c) {
   namespace in = kit::demo_input;
   std::string keys;
   const auto add = [&keys](const char* key) { keys += (keys.empty() ? "" : "+") + std::string(key); };
   const uint32_t stick = code & 0xF;
-  if (stick == in::kDown || stick == in::kDownToward) add(kKeyDownArrow);
-  if (stick == in::kToward || stick == in::kDownToward) add(kKeyRightArrow);
-  if (stick == in::kAway) add(kKeyLeftArrow);
-  if (stick == in::kUp) add(kKeyUpArrow);
-  if (code & in::kButtonA) add(kKeyNum7);
-  if (code & in::kButtonB) add(kKeyNum8);
-  if (code & in::kButtonC) add(kKeyNum9);
+  if (stick == in::kDown || stick == in::kDownToward) add(c.down);
+  if (stick == in::kToward || stick == in::kDownToward) add(c.right);
+  if (stick == in::kAway) add(c.left);
+  if (stick == in::kUp) add(c.up);
+  if (code & in::kButtonA) add(c.attackA);
+  if (code & in::kButtonB) add(c.attackB);
+  if (code & in::kButtonC) add(c.attackC);
   return keys.empty() ? "-" : keys;
 }
 
@@ -162,41 +178,48 @@ TEST_F(ProgramRunTest, ALessonOfEachLaterClassClearsFromTheKeyboard) {
 constexpr uint32_t kClassD = 3;
 
 // From the title into a fighter's lesson of class D and through it with the keys of the
-// lesson's own sample play; Enter is the fight's start button, so it waits until the step is
-// judged: the coach's last words, then the mission-end menu.
-void PlayClassDLesson(std::ostream& script, uint32_t lesson) {
+// lesson's own sample play; the answers wait until the step is judged (on the keyboard Enter is
+// the fight's start): the coach's last words, then the mission-end menu.
+void PlayClassDLesson(std::ostream& script, uint32_t lesson, const Controls& c = kKeyboard) {
   constexpr uint32_t kPlayFrom = 410;  // the play starts once the coach's guide is answered
-  WalkIntoLesson(script, kClassD, lesson, 200 + 10 * lesson);
+  WalkIntoLesson(script, kClassD, lesson, 200 + 10 * lesson, c);
   const std::vector<uint32_t> play = kit::SampleLessonClassDPlay(lesson);
   std::string held = "-";
   uint32_t lastKey = kPlayFrom;
   for (uint32_t i = 0; i < play.size(); ++i) {
-    const std::string keys = KeysOfCode(play[i]);
+    const std::string keys = KeysOfCode(play[i], c);
     if (keys == held) continue;
     script << kPlayFrom + i << ' ' << keys << '\n';
     held = keys;
     lastKey = kPlayFrom + i;
   }
-  EnterEvery30(script, lastKey + 200, 2600);
+  Every30(script, c.answer, lastKey + 200, 2600);
 }
 
-// The mission-end menu that follows takes the arrow keys and Enter whatever the lesson left
-// behind: down to "Tutorial menu" and Enter ask whether to go back there.
-TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboard) {
+// The mission-end menu that follows takes the device's down and decide whatever the lesson
+// left behind: down to "Tutorial menu" and decide ask whether to go back there, and yes (up
+// from no) leads back to the class select. Every lesson from the keyboard, one from a pad.
+TEST_F(ProgramRunTest, EveryLessonOfClassDClearsFromTheKeyboardAndOneFromAPad) {
+  std::vector<std::pair<const Controls*, uint32_t>> cases;
+  for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) cases.emplace_back(&kKeyboard, lesson);
+  cases.emplace_back(&kPad, 0);
   const std::vector<uint8_t> sampleSave = Get("Save/kssave.dat");  // each lesson starts on it
-  for (uint32_t lesson = 0; lesson < uint32_t(kit::kRosterFighters); ++lesson) {
-    SCOPED_TRACE("class D lesson " + std::to_string(lesson));
+  for (const auto& [controls, lesson] : cases) {
+    const Controls& c = *controls;
+    SCOPED_TRACE(std::string(c.name) + ", class D lesson " + std::to_string(lesson));
     std::ostringstream script;
-    PlayClassDLesson(script, lesson);
-    script << "sync menu\n20 " << kKeyDownArrow << "\n22 -\n40 " << kKeyEnter << "\n42 -\nsync ask\nend\n";
+    PlayClassDLesson(script, lesson, c);
+    script << "sync menu\n20 " << c.down << "\n22 -\n40 " << c.decide << "\n42 -\nsync ask\n20 " << c.up << "\n22 -\n40 "
+           << c.decide << "\n42 -\n600 -\nend\n";  // the class select takes keys by then
     std::ofstream(PathOf("pad.txt")) << script.str();
-    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 3000), 0) << Log();
+    ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_SEED=1 KS_PAD_SCRIPT=pad.txt KS_TRACE=trace.txt", 6000), 0) << Log();
     EXPECT_EQ(Log(), "");
     const std::vector<std::string> trace = Lines("trace.txt");
     const auto next = std::find(trace.begin(), trace.end(), "focus Next");
     ASSERT_NE(next, trace.end()) << "no mission-end menu";
-    EXPECT_NE(std::find(next, trace.end(), "ask TMEM_ReturnToTutorialMenuYesNo"), trace.end())
-        << "the mission-end menu took no keys";
+    const auto ask = std::find(next, trace.end(), "ask TMEM_ReturnToTutorialMenuYesNo");
+    EXPECT_NE(ask, trace.end()) << "the mission-end menu took no keys";
+    EXPECT_NE(std::find(ask, trace.end(), "focus Tutorial Class Select"), trace.end()) << "the menu did not lead back";
     const std::string save = Read("Save/kssave.dat");
     const size_t mark = kSaveLessonMarks + 30 * kClassD + lesson;
     ASSERT_GT(save.size(), mark);

@@ -214,9 +214,10 @@ Bytes SelectScript() {
   for (int32_t side = 0; side < 2; ++side) {
     for (int32_t entry = 0; entry < 2; ++entry)
       main.push_back(Ui("CreateLargePortrait", {kPortrait, portraitX[side], 60, side, entry, side * 2 + entry}));
-    // The 64-pixel name plate ends 10 pixels above the challenge panel's "Clear" line
-    // (its text from screen y 568), over the portrait's foot.
-    main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 182, side}));
+    // The 32-pixel name plate lies over the portrait's foot, between the portrait's letters
+    // (to screen y 460) and the stage choice's music band (from 494), so that band hides
+    // none of it; the challenge panel's "Version Update" band starts at 518.
+    main.push_back(Ui("CreateFighterNameImage", {kName, portraitX[side], 134, side}));
     main.push_back(Ui("CreateChildForSideAt", {kColumn, side, portraitX[side] + (side ? 170 : -170), -150}));
     main.push_back(Ui("CreateColourFrame", {kColourFrame, side}));
     main.push_back(Ui("CreateToggle", {kToggle, side ? 380 : -380, 350, side, 0}));
@@ -245,7 +246,8 @@ Bytes SelectScript() {
   e[kPointer1] = {"Pointer1P", Follower({Ui("SetSide", {0}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer1Anim})})};
   e[kPointer2] = {"Pointer2P", Follower({Ui("SetSide", {1}), Ui("SetPriority", {-50}), Ui("ChangeAnimation", {kPointer2Anim})})};
   e[kPortrait] = {"LargePortrait", Follower({Ui("ChangeAnimation", {kPortraitAnim})})};
-  e[kName] = {"FighterName", Follower({Ui("ChangeAnimation", {kNameAnim})})};
+  // Drawn over the portrait, which slides across it in the modes against the computer.
+  e[kName] = {"FighterName", Follower({Ui("SetPriority", {-20}), Ui("ChangeAnimation", {kNameAnim})})};
   e[kPreview] = {"StagePreview", Follower({Ui("SetPosition", {0, 40, 0}), Ui("SetPriority", {-100})})};
   e[kMark] = {"ListMark", Follower({Ui("SetPriority", {-110}), Ui("ChangeAnimation", {kMarkAnim})})};
   e[kColumn] = {"ColourColumn", Follower({Ui("ChangeAnimation", {kColumnAnim}), Ui("CreateColourCursor", {kCursor})})};
@@ -372,7 +374,7 @@ Bytes CharSelectPack(bool tiny) {
                                {"pointer1p.jon", Layout("cs_pointer1p.bmp", 40, 24)},
                                {"pointer2p.jon", Layout("cs_pointer2p.bmp", 40, 24)},
                                {"portrait.jon", PortraitLayout()},
-                               {"name.jon", Layout("", 128, 32, 256, 64)},
+                               {"name.jon", Layout("", 128, 16, 256, 32)},
                                {"colours.jon", Layout("cs_colours.bmp", 24, 12 * 17)},
                                {"cursor.jon", Layout("cs_cursor.bmp", 32, 20)},
                                {"mark.jon", Layout("cs_mark.bmp", 24, 24)},
@@ -434,7 +436,7 @@ bool WriteSampleCharSelect(const std::string& dataRoot) {
     ok &= WriteFile(etc + "charselect_" + languages[i] + ".pac", WriteCompressedPac(LanguagePack(titles[i])));
   ok &= WriteFile(etc + "cmn_ch_a.pac", WriteCompressedPac(LargePortraitPack()));
   ok &= WriteFile(etc + "cmn_bl_a.pac", WriteCompressedPac(FighterPack("cmn_bl_a_", 64, 64, 4)));
-  ok &= WriteFile(etc + "cmn_nm_a.pac", WriteCompressedPac(FighterPack("cmn_nm_a_", 128, 32, 3)));
+  ok &= WriteFile(etc + "cmn_nm_a.pac", WriteCompressedPac(FighterPack("cmn_nm_a_", 128, 16, 2)));
   // The screen's stage is the sample stage.
   ok &= WriteFile(dataRoot + "/bg/cmn/bg_etc_charsele.pac", WriteStageModelPack(SampleStage()));
   ok &= WriteFile(dataRoot + "/bg/cmn/bg_etc_charsele_img.pac", WriteStageTexturePack(SampleStageImages()));

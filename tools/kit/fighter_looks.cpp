@@ -159,7 +159,9 @@ HipImage FighterIcon(const std::string& code, uint32_t width, uint32_t height, b
       else if (edge < 3) icon.pixels[size_t(y) * width + x] = accent;
     }
   const std::u16string letters = {char16_t(code[0] - 'a' + 'A'), char16_t(code[1] - 'a' + 'A')};
-  const uint32_t dot = 2, textWidth = 12 * dot - dot, textHeight = 7 * dot;
+  // The largest letters that stand inside the frame with a pixel to spare (two 6-dot cells).
+  const uint32_t dot = std::max(1u, std::min(width > 8 ? (width - 8) / 12 : 0u, height > 8 ? (height - 8) / 7 : 0u));
+  const uint32_t textWidth = 12 * dot - dot, textHeight = 7 * dot;
   const uint32_t ink = IconLuma(suit) > 150 ? outline : 0xFFFFFFFFu;
   DrawDotText(icon, letters, width > textWidth ? (width - textWidth) / 2 : 0, height > textHeight ? (height - textHeight) / 2 : 0,
               dot, ink);

@@ -56,9 +56,9 @@ const FighterLook& LookOf(const std::string& code);
 // the accent turned round the colour wheel.
 Scheme SchemeOf(const FighterLook& look, uint32_t colour);
 
-// Fighter `code`'s icon (the quick fighter choice, player cards, team windows): its suit
-// colour framed in its accent, with its code letters, readable at 32 pixels; `grey` gives
-// the mono form.
+// Fighter `code`'s icon (32 x 32: the quick fighter choice, player cards, team windows;
+// 64 x 32: story slots, fighter switches): its suit colour framed in its accent, with its
+// code letters as large as the frame holds; `grey` gives the mono form.
 HipImage FighterIcon(const std::string& code, uint32_t width, uint32_t height, bool grey);
 
 }  // namespace kit

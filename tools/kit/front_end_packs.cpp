@@ -278,16 +278,17 @@ NamedHips SampleJohchuImages() {
       {"miniwaku.hip", FrameImage(64, 3, 0xFFE0E8FF, kClearPixel)},
   };
   images.insert(images.end(), menus.begin(), menus.end());
+  // Both icon sets come from one drawing: 32 x 32 (quick choice, player cards, team windows)
+  // and 64 x 32 (story slots, fighter switches, team battle info).
   for (int f = 0; f < kRosterFighters; ++f) {
-    const uint32_t hue = 0xFF000000u | (uint32_t(f * 53 % 256) << 16) | (uint32_t(f * 97 % 256) << 8) | uint32_t(f * 31 % 256);
     const std::string code = FrontEndLower(kRosterCodes[f]);
     images.push_back({"icon2_" + code + "_color.hip", FighterIcon(code, 32, 32, false)});
     images.push_back({"icon2_" + code + "_mono.hip", FighterIcon(code, 32, 32, true)});
-    // The icon table names the fighter with code IV by "iw".
-    const std::string icon3 = FrontEndLower(kRosterCodes[f]) == "iv" ? "iw" : FrontEndLower(kRosterCodes[f]);
-    images.push_back({"icon3_" + FrontEndLower(kRosterCodes[f]) + "_color.hip", FramedImage(64, 32, hue)});
-    if (icon3 != FrontEndLower(kRosterCodes[f])) images.push_back({"icon3_" + icon3 + "_color.hip", FramedImage(64, 32, hue)});
-    images.push_back({"icon3_" + icon3 + "_mono.hip", FramedImage(64, 32, 0xFF808080)});
+    // The 64-wide set names the fighter with code IV by "iw".
+    const std::string icon3 = code == "iv" ? "iw" : code;
+    images.push_back({"icon3_" + code + "_color.hip", FighterIcon(code, 64, 32, false)});
+    if (icon3 != code) images.push_back({"icon3_" + icon3 + "_color.hip", FighterIcon(code, 64, 32, false)});
+    images.push_back({"icon3_" + icon3 + "_mono.hip", FighterIcon(code, 64, 32, true)});
   }
   images.push_back({"icon3_other_color.hip", FramedImage(64, 32, 0xFFA0A0A0)});
   images.push_back({"icon3_other_mono.hip", FramedImage(64, 32, 0xFF808080)});

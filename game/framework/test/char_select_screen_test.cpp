@@ -10,6 +10,7 @@
 #include "Scene/Battle/bg_manager.h"
 #include "game/framework/game_work.h"
 #include "game/framework/test/screen_shot_fixture.h"
+#include "game/modes/challenge_mode.h"
 #include "game/ui/etc_manager.h"
 
 namespace {
@@ -63,6 +64,39 @@ TEST_F(CharSelectScreenTest, ThePortraitsFollowThePointersAndTheScreenMatchesThe
   EXPECT_GT(PixelsNear(picture, right, kShadeOf4, 12), kPortrait) << "side 2's portrait is not fighter 4's";
   const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
   ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/char_select.png", 2.0);
+}
+
+// Challenge mode's select with the pointer on PK, the sample fighter with a mission new in
+// the running update: the panel's "Version Update" band (screen y 518 to 556) and "Clear"
+// band (568 to 606) stand clear of the fighter's name plate, which ends above them, and
+// the screen matches the expected picture, shrunk by 4.
+TEST_F(CharSelectScreenTest, TheChallengePanelsLinesStandClearOfTheNamePlate) {
+  std::ostringstream script;
+  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
+  script << "sync menu\n";
+  for (uint32_t k = 0; k < 6; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
+  script << "29 a\n31 -\nsync select\n1 left+up\n10 left\n16 -\n20 left+up\n34 -\n";
+  const CharSelectController& select = GAME_CETCManager::GetInstance()->charSelectController;
+  const GAME_CChallengeState* state = GetChallengeState();
+  PngPicture picture;
+  ASSERT_NO_FATAL_FAILURE(ScreenShotTest::Shoot(
+      script.str(),
+      [&] {
+        return GAME_GetGameWork().SceneId == kCharSelectScene && select.frameCounter >= kShownFrame &&
+               select.fighter[0] == 4 && state->updateFade == 8;
+      },
+      "challenge_select.png", &picture, {},
+      [&] { return GAME_GetGameWork().SceneId == kCharSelectScene && select.frameCounter + kDrawnFrames >= kShownFrame; }));
+  ASSERT_EQ(picture.width, 1280u);
+  ASSERT_EQ(picture.height, 768u);
+  // Left of the portrait, which slides right against the computer: the plate above the
+  // bands, none of it in them, and the tag's letters in the upper band.
+  constexpr uint32_t kShadeOf4 = 0x64609B;
+  EXPECT_GT(PixelsNear(picture, {64, 464, 90, 28}, kShadeOf4, 12), 2000u) << "no name plate above the panel's lines";
+  EXPECT_EQ(PixelsNear(picture, {0, 498, 156, 110}, kShadeOf4, 12), 0u) << "the name plate reaches into the panel's lines";
+  EXPECT_GT(PixelsNear(picture, {100, 522, 280, 30}, 0xFFFFFF, 12), 300u) << "no \"Version Update\" tag";
+  const PngPicture shrunk = ShrinkPicture(picture, {0, 0, picture.width, picture.height}, 4);
+  ExpectLikeExpectedPicture(shrunk, std::string(KS_TEST_SOURCE_DIR) + "/data/challenge_select.png", 2.0);
 }
 
 }  // namespace

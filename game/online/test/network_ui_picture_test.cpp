@@ -301,23 +301,46 @@ TEST_F(NetworkUIPicture, TheRankedResultDrawsTheRatingLinesWithTheFightersIcons)
   ExpectScreenLike("match_result_picture.png", "match_result_rating_lines.png", &ratingLines);
 }
 
-// Each roster fighter's icons, colour and mono, look like no other fighter's, and neither is
-// a plain square: the quick choice, the player cards and the team windows tell fighters
-// apart by them.
+// Each roster fighter's icons, colour and mono, in both sets, look like no other fighter's
+// in the set, and none is a plain square: the quick choice, the player cards, the team
+// windows, the story slots and the fighter switches tell fighters apart by them. A set's
+// second name for a fighter shows the same icon.
 TEST(FighterIcons, EachFightersIconsAreItsOwnAndNotPlain) {
+  const struct {
+    const char *prefix, *form;
+    uint32_t width;
+    const char *iv, *alias;  // the set's name for the fighter with code IV, and its second name
+  } sets[] = {{"icon2_", "_color.hip", 32, "iv", nullptr},
+              {"icon2_", "_mono.hip", 32, "iv", "lq"},
+              {"icon3_", "_color.hip", 64, "iv", "iw"},
+              {"icon3_", "_mono.hip", 64, "iw", nullptr}};
   const kit::NamedHips johchu = kit::SampleJohchuImages();
-  for (const char* form : {"_color.hip", "_mono.hip"}) {
+  const auto image = [&johchu](const std::string& name) -> const kit::HipImage* {
+    const auto found = std::find_if(johchu.begin(), johchu.end(), [&](const auto& named) { return named.first == name; });
+    return found != johchu.end() ? &found->second : nullptr;
+  };
+  for (const auto& set : sets) {
     std::vector<std::vector<uint32_t>> seen;
     for (const char* upper : kit::kRosterCodes) {
-      const std::string name = "icon2_" + std::string{char(upper[0] - 'A' + 'a'), char(upper[1] - 'A' + 'a')} + form;
-      const auto found = std::find_if(johchu.begin(), johchu.end(), [&](const auto& image) { return image.first == name; });
-      ASSERT_NE(found, johchu.end()) << name;
-      const std::vector<uint32_t>& pixels = found->second.pixels;
-      std::vector<uint32_t> colours(pixels);
+      std::string code = {char(upper[0] - 'A' + 'a'), char(upper[1] - 'A' + 'a')};
+      if (code == "iv") code = set.iv;
+      const std::string name = set.prefix + code + set.form;
+      const kit::HipImage* icon = image(name);
+      ASSERT_NE(icon, nullptr) << name;
+      EXPECT_EQ(icon->width, set.width) << name;
+      EXPECT_EQ(icon->height, 32u) << name;
+      std::vector<uint32_t> colours(icon->pixels);
       std::sort(colours.begin(), colours.end());
       EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 3) << name << " is plain";
-      EXPECT_EQ(std::find(seen.begin(), seen.end(), pixels), seen.end()) << name << " looks like another fighter's";
-      seen.push_back(pixels);
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), icon->pixels), seen.end()) << name << " looks like another fighter's";
+      seen.push_back(icon->pixels);
+    }
+    if (set.alias) {
+      const std::string name = set.prefix + std::string(set.alias) + set.form;
+      const kit::HipImage *alias = image(name), *own = image(set.prefix + std::string("iv") + set.form);
+      ASSERT_NE(alias, nullptr) << name;
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(alias->pixels, own->pixels) << name << " is not the fighter IV's icon";
     }
   }
 }
