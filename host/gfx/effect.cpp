@@ -254,7 +254,7 @@ Effect::Epilogue Effect::Wanted() const {
 
 void Effect::Bind(Epilogue epilogue) {
   Technique& t = techniques_[current_];
-  boundEpilogue_ = epilogue;  // as asked: a program that falls back is not asked again
+  boundEpilogue_ = epilogue;
   if (epilogue == kPlainNeutral && !HasPlain(t, kPlainNeutral)) epilogue = kPlain;
   if (epilogue == kPlain && !HasPlain(t, kPlain)) epilogue = kFull;
   Program& program = t.programs[epilogue];

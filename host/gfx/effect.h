@@ -164,7 +164,7 @@ class Effect {
   std::vector<size_t> zeroWhenNeutral_, whiteWhenNeutral_;  // parameter indices
   int current_ = -1;
   Program* bound_ = nullptr;  // in a pass
-  Epilogue boundEpilogue_ = kFull;
+  Epilogue boundEpilogue_ = kFull;  // as last asked for (a program may fall back)
   int begun_ = 0;
   int inPass_ = 0;
   std::string error_;
