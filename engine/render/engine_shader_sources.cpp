@@ -139,13 +139,16 @@ void main() {
   gl_Position = ks_clip(ks_screen(a_position));
 }
 )";
+// KS_NEUTRAL: the add colour is zero.
 const char* const kScreenTexFs = KS_TEXTURE_FS R"(
 uniform vec4 u_addColor;
 in vec4 v_color;
 in vec2 v_uv;
 void main() {
   vec4 c = ks_variant(ks_sample(v_uv, (TECH & 4) != 0) * v_color);
+#ifndef KS_NEUTRAL
   c.rgb += u_addColor.rgb;
+#endif
   ks_color = ks_finish(c, 1.0);
 }
 )";

@@ -289,6 +289,15 @@ uniform vec4 u_exCol1;
 uniform vec4 u_exCol2;
 uniform vec4 u_addColor;
 uniform vec4 u_exPosition;
+// A layer's texel through its colour (KS_NEUTRAL: the colours are white in rgb).
+vec4 ks_layer(sampler2D s, vec2 uv, vec4 colour) {
+  vec4 t = texture(s, uv);
+#ifdef KS_NEUTRAL
+  return vec4(t.rgb, t.a * colour.a);
+#else
+  return t * colour;
+#endif
+}
 vec4 ks_apply(int op, vec4 c, vec4 l) {
   if (op == 0) c.rgb = mix(c.rgb, l.rgb, l.a);
   if (op == 1) c.rgb += l.rgb * l.a;
@@ -300,15 +309,17 @@ vec4 ks_apply(int op, vec4 c, vec4 l) {
 }
 void main() {
   vec4 c = ks_sample(v_uv, (TECH & 4) != 0) * v_color;
-  c = ks_apply(OP0, c, texture(s_ex0, v_uv1) * u_exCol0);
+  c = ks_apply(OP0, c, ks_layer(s_ex0, v_uv1, u_exCol0));
 #if LAYERS > 1
-  c = ks_apply(OP1, c, texture(s_ex1, v_uv2) * u_exCol1);
+  c = ks_apply(OP1, c, ks_layer(s_ex1, v_uv2, u_exCol1));
 #endif
 #if LAYERS > 2
-  c = ks_apply(OP2, c, texture(s_ex2, v_uv3) * u_exCol2);
+  c = ks_apply(OP2, c, ks_layer(s_ex2, v_uv3, u_exCol2));
 #endif
   c = ks_variant(c);
-  c.rgb += u_addColor.rgb;
+#ifndef KS_NEUTRAL
+  c.rgb += u_addColor.rgb;  // zero in a neutral program
+#endif
   ks_color = ks_finish(c, 1.0);
 }
 )";

@@ -100,7 +100,10 @@ std::vector<float>* EffectPool::Shared(const char* semantic, uint32_t floats, ui
 }
 
 Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
-    : device_(device), source_(source), techniques_(source.techniqueCount) {
+    : device_(device),
+      source_(source),
+      techniques_(source.techniqueCount),
+      hasNeutral_(source.fragment && std::strstr(source.fragment, "KS_NEUTRAL")) {
   int unit = 0;
   params_.resize(source.paramCount);
   for (uint32_t i = 0; i < source.paramCount; ++i) {
@@ -115,6 +118,8 @@ Effect::Effect(Device* device, const EffectSource& source, EffectPool* pool)
       p.changes = &p.ownChanges;
     }
     if (p.desc.type == ParamType::Texture) p.unit = unit++;
+    if (std::strcmp(p.desc.semantic, "ADDCOLOR") == 0) zeroWhenNeutral_.push_back(i);
+    if (std::strncmp(p.desc.semantic, "EXTEXTURECOL", 12) == 0) whiteWhenNeutral_.push_back(i);
     if (p.desc.init && p.value->size() && !(p.desc.shared && pool && p.value != &p.own && AnyNonZero(*p.value))) {
       std::memcpy(p.value->data(), p.desc.init, std::min<size_t>(p.value->size(), 16) * sizeof(float));
       if (++*p.changes == 0) *p.changes = 1;
@@ -159,10 +164,11 @@ Result Effect::SetTechnique(EffectHandle technique) {
 bool Effect::BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Program* program) {
   Backend& backend = device_->GetBackend();
   std::string defines;
-  if (epilogue == kPlain) {
+  if (epilogue != kFull) {
     char fixed[96];
     std::snprintf(fixed, sizeof fixed, "#define KS_PLAIN_FINISH 1\n#define KS_SWITCH_VALUE %.1f\n", desc.switchValue);
     defines = desc.switchUniform ? fixed : "#define KS_PLAIN_FINISH 1\n";
+    if (epilogue == kPlainNeutral) defines += "#define KS_NEUTRAL 1\n";
   }
   if (desc.defines) defines += desc.defines;
   program->name = backend.CompileProgram(Compose(kVertexHeader, defines, source_.vertex),
@@ -191,7 +197,9 @@ Result Effect::CompileTechnique(EffectHandle technique) {
   }
   if (desc.switchUniform)
     t.programs[kFull].switchLocation = device_->GetBackend().UniformLocation(t.programs[kFull].name, desc.switchUniform);
-  t.plain = device_->IsSoftware() ? kPlainNotBuilt : kPlainNone;
+  const bool software = device_->IsSoftware();
+  t.plain[kPlain] = software ? kPlainNotBuilt : kPlainNone;
+  t.plain[kPlainNeutral] = software && hasNeutral_ ? kPlainNotBuilt : kPlainNone;
   return Result::Ok;
 }
 
@@ -212,26 +220,45 @@ Result Effect::BeginPass(uint32_t pass) {
   if (!Succeeded(r)) return r;
   inPass_ = 1;
   device_->EffectInPass(this);
-  Bind(device_->EpilogueMatters() ? kFull : kPlain);
+  Bind(Wanted());
   return Result::Ok;
 }
 
-bool Effect::HasPlain(Technique& t) {
-  if (t.plain == kPlainNotBuilt) {
-    // Without it the full program draws everything.
-    t.plain = BuildProgram(source_.techniques[&t - techniques_.data()], kPlain, &t.programs[kPlain]) ? kPlainBuilt
-                                                                                                      : kPlainNone;
+bool Effect::HasPlain(Technique& t, Epilogue epilogue) {
+  PlainState& state = t.plain[epilogue];
+  if (state == kPlainNotBuilt) {
+    // Without it the next program along draws.
+    const EffectTechniqueDesc& desc = source_.techniques[&t - techniques_.data()];
+    state = BuildProgram(desc, epilogue, &t.programs[epilogue]) ? kPlainBuilt : kPlainNone;
     device_->PlainProgramBuilt();
   }
-  return t.plain == kPlainBuilt;
+  return state == kPlainBuilt;
+}
+
+bool Effect::Neutral() const {
+  for (size_t i : zeroWhenNeutral_) {
+    const float* v = params_[i].value->data();
+    if (v[0] != 0.0f || v[1] != 0.0f || v[2] != 0.0f) return false;
+  }
+  for (size_t i : whiteWhenNeutral_) {
+    const float* v = params_[i].value->data();
+    if (v[0] != 1.0f || v[1] != 1.0f || v[2] != 1.0f) return false;
+  }
+  return true;
+}
+
+Effect::Epilogue Effect::Wanted() const {
+  if (device_->EpilogueMatters()) return kFull;
+  return hasNeutral_ && Neutral() ? kPlainNeutral : kPlain;
 }
 
 void Effect::Bind(Epilogue epilogue) {
   Technique& t = techniques_[current_];
-  if (epilogue == kPlain && !HasPlain(t)) epilogue = kFull;
+  boundEpilogue_ = epilogue;
+  if (epilogue == kPlainNeutral && !HasPlain(t, kPlainNeutral)) epilogue = kPlain;
+  if (epilogue == kPlain && !HasPlain(t, kPlain)) epilogue = kFull;
   Program& program = t.programs[epilogue];
   bound_ = &program;
-  boundEpilogue_ = epilogue;
   Backend& backend = device_->GetBackend();
   backend.UseProgram(program.name);
   Upload(program);
@@ -241,7 +268,7 @@ void Effect::Bind(Epilogue epilogue) {
 
 void Effect::SuitStates() {
   if (!inPass_ || !bound_) return;
-  const Epilogue wanted = device_->EpilogueMatters() ? kFull : kPlain;
+  const Epilogue wanted = Wanted();
   if (wanted != boundEpilogue_) Bind(wanted);
 }
 

@@ -11,7 +11,11 @@
 // drawn, whose epilogue does neither and whose switch uniform is a constant instead
 // (KS_SWITCH_VALUE): it draws where the device's states make the alpha test and fog of no
 // effect (the rasterizer pays for a discard even where it drops nothing, and for both sides
-// of a branch on a uniform).
+// of a branch on a uniform). A fragment source that names KS_NEUTRAL also gets a neutral
+// plain program, built with that define when first drawn, that leaves out the add colour
+// and the layer colours' rgb: it draws while ADDCOLOR is zero and EXTEXTURECOL0-2 are
+// white in rgb (the rasterizer pays for every term of a uniform colour, even one that
+// changes nothing).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -128,11 +132,11 @@ class Effect {
     std::vector<uint32_t> sent;  // per parameter: its change count when last sent, 0 never
     int switchLocation = -1;
   };
-  enum Epilogue { kFull, kPlain, kEpilogues };
+  enum Epilogue { kFull, kPlain, kPlainNeutral, kEpilogues };
   enum PlainState { kPlainNone, kPlainNotBuilt, kPlainBuilt };
   struct Technique {
     int built = 0;
-    PlainState plain = kPlainNone;
+    PlainState plain[kEpilogues] = {};  // the plain programs' (kFull's is unused)
     Program programs[kEpilogues];
   };
 
@@ -143,8 +147,11 @@ class Effect {
   // another effect has used the program since).
   void Upload(Program& program);
   bool BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Program* program);
-  // Whether the technique has its plain program, building it on first asking.
-  bool HasPlain(Technique& t);
+  // Whether the technique has the plain program, building it on first asking.
+  bool HasPlain(Technique& t, Epilogue epilogue);
+  // The program the device's states and the colour parameters' values ask for.
+  Epilogue Wanted() const;
+  bool Neutral() const;
   // Makes the current technique's program for the epilogue the one drawn with.
   void Bind(Epilogue epilogue);
   void LeavePass();
@@ -153,9 +160,11 @@ class Effect {
   EffectSource source_;
   std::vector<Param> params_;
   std::vector<Technique> techniques_;
+  bool hasNeutral_ = false;
+  std::vector<size_t> zeroWhenNeutral_, whiteWhenNeutral_;  // parameter indices
   int current_ = -1;
   Program* bound_ = nullptr;  // in a pass
-  Epilogue boundEpilogue_ = kFull;
+  Epilogue boundEpilogue_ = kFull;  // as last asked for (a program may fall back)
   int begun_ = 0;
   int inPass_ = 0;
   std::string error_;

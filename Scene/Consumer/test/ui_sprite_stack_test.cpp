@@ -82,6 +82,8 @@ TEST_F(UISpriteStack, OpaqueImagesGoInOnePassAndLeaveTheFrameAsOneByOne) {
       {{kNames[0], kNames[1], kNames[2]}, {0.84f, 0.38f, 0.29f}, 1},
       {{kNames[0], kNames[1], kNames[2]}, {1.0f, 0.5f, 0.0f}, 1},
       {{kNames[0], kNames[1], kNames[2]}, {0.1f, 0.0f, 0.0f}, 1},  // one shown: drawn as it is
+      {{kNames[0], kNames[1], kNames[2]}, {0.7f, 1.0f, 0.0f}, 1},  // the first hidden: the second as it is
+      {{kNames[0], kNames[1], kNames[2]}, {0.7f, 1.0f, 0.4f}, 1},  // the first hidden
       {{kNames[2], kNames[0], kNames[1], kNames[0]}, {0.2f, 0.4f, 0.6f, 0.8f}, 1},
       {{kNames[0], kNames[3], kNames[1]}, {0.6f, 0.5f, 0.5f}, 3},  // a translucent image: one by one
   };

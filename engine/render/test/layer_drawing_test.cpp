@@ -280,6 +280,31 @@ TEST_F(LayerDrawing, FogPaletteAndTechniqueFallback) {
   EXPECT_TRUE(Near(Pixel(5, 5), 0xFF00FFFF));
 }
 
+// Sprites with and without an add colour in one frame: each comes out with its own (the
+// software rasterizer draws the ones without through a program that leaves the add out).
+TEST_F(LayerDrawing, AddColoursHoldSpriteBySprite) {
+  kit::HipImage grey;
+  grey.width = grey.height = 1;
+  grey.pixels = {0xFF404040};
+  const uint32_t greyList = AddList(kit::WriteHip(grey), 1, 1, 32);
+  struct Case {
+    uint32_t add;
+    uint32_t pixel;
+  };
+  const Case cases[] = {{0, 0xFF404040}, {0x00800000, 0xFFC04040}, {0, 0xFF404040}, {0x00000020, 0xFF404060}};
+  r->SetClearColor(0xFF000000);
+  ASSERT_EQ(r->BeginFrame(), 1);
+  for (int i = 0; i < 4; ++i) {
+    VX_CRenderStreamNode* node =
+        Queue({.x0 = float(16 * i), .x1 = float(16 * i + 16), .y1 = 16, .shader = 5, .textureList = greyList});
+    node->drawFlags |= kDrawAddColor;
+    node->addColor = cases[i].add;
+  }
+  r->EndFrame();
+  VX_StreamTable::Get()->EndFrame();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(Pixel(16 * i + 8, 8), cases[i].pixel)) << i;
+}
+
 TEST_F(LayerDrawing, CompressedTexturesDraw) {
   if (!r->GetDevice()->HasCompressedTextures()) GTEST_SKIP() << "no S3TC on this device";
   // An 8x8 DXT1 image into a 4x4 list: only the list's blocks are written.

@@ -61,10 +61,10 @@ class DeviceTest : public ::testing::TestWithParam<DeviceBackend> {
   bool Gl() const { return GetParam() == DeviceBackend::Gl; }
   // The test effect and its declaration set for drawing over the whole back buffer, cleared
   // to blue, without depth; the fixture keeps both.
-  Effect* StartPlainDraw(Surface** backBuffer) {
+  Effect* StartPlainDraw(Surface** backBuffer, const EffectSource& source = kSource) {
     Effect* effect = nullptr;
     VertexDeclaration* decl = nullptr;
-    EXPECT_EQ(device_->CreateEffect(kSource, nullptr, &effect), Result::Ok);
+    EXPECT_EQ(device_->CreateEffect(source, nullptr, &effect), Result::Ok);
     plainEffect_.reset(effect);
     if (!effect) return nullptr;
     device_->CreateVertexDeclaration(kSimple, &decl);
@@ -252,6 +252,51 @@ TEST_P(DeviceTest, AlphaTestHoldsForDrawsWhoseStatesNeedIt) {
   effect->EndPass();
   effect->End();
   EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, 0xFF0000u);
+}
+
+// A source naming KS_NEUTRAL draws with its neutral program while the add colour is zero
+// and with its plain program otherwise, switching between the draws of one pass.
+TEST_P(DeviceTest, NeutralProgramDrawsOnlyWhileTheAddColourIsZero) {
+  if (!Gl()) GTEST_SKIP() << "the null device draws no pixels";
+  static const char* const fragment = R"(
+uniform vec4 u_addColor;
+in vec4 v_color;
+void main() {
+  vec4 c = v_color;
+#ifndef KS_NEUTRAL
+  c.rgb += u_addColor.rgb;
+#endif
+  ks_color = ks_finish(c, 1.0);
+}
+)";
+  static const EffectParamDesc params[] = {kParams[0], {"ADDCOLOR", "u_addColor", host::gfx::ParamType::Float4, 1,
+                                                        Sampler::PointClamp, 0, nullptr}};
+  const EffectSource source = {"neutral", kVs, fragment, kTechniques, 1, params, 2};
+  Surface* bb = nullptr;
+  Effect* effect = StartPlainDraw(&bb, source);
+  ASSERT_NE(effect, nullptr);
+  const EffectHandle add = effect->GetParameterBySemantic(0, "ADDCOLOR");
+  struct Case {
+    float add[4];
+    uint32_t pixel;
+  };
+  const Case cases[] = {{{0, 0, 0, 0}, 0x000040}, {{1, 0, 0, 0}, 0xFF0040}, {{0, 0, 0, 1}, 0x000040}, {{0, 1, 0, 0}, 0x00FF40}};
+  V quad[] = {{0, 0, 0, 0xFF000040}, {64, 0, 0, 0xFF000040}, {0, 32, 0, 0xFF000040}, {64, 32, 0, 0xFF000040}};
+  const uint64_t built = device_->Stats().plainProgramsBuilt;
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  effect->Begin(nullptr, 0);
+  effect->BeginPass(0);
+  for (const Case& c : cases) {
+    effect->SetVector(add, c.add);
+    effect->CommitChanges();
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(V)), Result::Ok);
+    EXPECT_EQ(Pixel(bb, 10, 10) & 0xFFFFFF, c.pixel) << c.add[0] << " " << c.add[1];
+  }
+  effect->EndPass();
+  effect->End();
+  if (device_->IsSoftware()) {
+    EXPECT_EQ(device_->Stats().plainProgramsBuilt, built + 2);  // neutral, plain
+  }
 }
 
 TEST(DeviceEpilogue, MattersWhereFogOrTheAlphaTestCanChangeThePicture) {
