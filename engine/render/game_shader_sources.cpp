@@ -280,6 +280,8 @@ void main() {
 // EXTEXTURECOLi, each by alpha (0), add (1) or multiply (2); the masks use the first
 // texture's alpha (3) or its alpha and colour (4); the wipe blends the first texture in by
 // EXPOSITION.x (5). The diffuse coordinate comes through UVADJUST from the vertex stage.
+// The kinds share one program: the variant holds the layer count and the operations
+// (CompositeVariant).
 const char* const kCompositeFs = KS_SPRITE_FS R"(
 uniform sampler2D s_ex0;
 uniform sampler2D s_ex1;
@@ -289,6 +291,10 @@ uniform vec4 u_exCol1;
 uniform vec4 u_exCol2;
 uniform vec4 u_addColor;
 uniform vec4 u_exPosition;
+#define LAYERS (KS_VARIANT & 3)
+#define OP0 ((KS_VARIANT >> 2) & 7)
+#define OP1 ((KS_VARIANT >> 5) & 7)
+#define OP2 ((KS_VARIANT >> 8) & 7)
 vec4 ks_apply(int op, vec4 c, vec4 l) {
   if (op == 0) c.rgb = mix(c.rgb, l.rgb, l.a);
   if (op == 1) c.rgb += l.rgb * l.a;
@@ -301,12 +307,8 @@ vec4 ks_apply(int op, vec4 c, vec4 l) {
 void main() {
   vec4 c = ks_sample(v_uv, (TECH & 4) != 0) * v_color;
   c = ks_apply(OP0, c, texture(s_ex0, v_uv1) * u_exCol0);
-#if LAYERS > 1
-  c = ks_apply(OP1, c, texture(s_ex1, v_uv2) * u_exCol1);
-#endif
-#if LAYERS > 2
-  c = ks_apply(OP2, c, texture(s_ex2, v_uv3) * u_exCol2);
-#endif
+  if (LAYERS > 1) c = ks_apply(OP1, c, texture(s_ex1, v_uv2) * u_exCol1);
+  if (LAYERS > 2) c = ks_apply(OP2, c, texture(s_ex2, v_uv3) * u_exCol2);
   c = ks_variant(c);
   c.rgb += u_addColor.rgb;
   ks_color = ks_finish(c, 1.0);
@@ -468,20 +470,27 @@ const std::string kBloomYFs = With("#define AXIS vec2(0.0, 1.0)\n", kBloomGaussF
 const std::string kMaskFs = With("#define FLASH 0\n", kGradationFs);
 const std::string kFlashFs = With("#define FLASH 1\n", kGradationFs);
 
-// Composite programs: layer count and the operation of each layer.
-std::string Composite(int layers, int op0, int op1 = 0, int op2 = 0) {
-  return "#define LAYERS " + std::to_string(layers) + "\n#define OP0 " + std::to_string(op0) + "\n#define OP1 " +
-         std::to_string(op1) + "\n#define OP2 " + std::to_string(op2) + "\n" + kCompositeFs;
+// A composite kind's variant: layer count and the operation of each layer.
+constexpr uint32_t CompositeVariant(uint32_t layers, uint32_t op0, uint32_t op1 = 0, uint32_t op2 = 0) {
+  return layers | op0 << 2 | op1 << 5 | op2 << 8;
 }
-enum { kAlp = 0, kAdd = 1, kMul = 2, kMaskAlpha = 3, kMaskColor = 4, kWipe = 5 };
-const std::string kCompAlp = Composite(1, kAlp), kCompAlpAlp = Composite(2, kAlp, kAlp),
-                  kCompAlpAlpAlp = Composite(3, kAlp, kAlp, kAlp), kCompAdd = Composite(1, kAdd),
-                  kCompAddAdd = Composite(2, kAdd, kAdd), kCompAddAddAdd = Composite(3, kAdd, kAdd, kAdd),
-                  kCompMul = Composite(1, kMul), kCompMulMul = Composite(2, kMul, kMul),
-                  kCompMulMulMul = Composite(3, kMul, kMul, kMul), kCompAddAlp = Composite(2, kAdd, kAlp),
-                  kCompAddAlpAlp = Composite(3, kAdd, kAlp, kAlp), kCompAddMul = Composite(2, kAdd, kMul),
-                  kCompAddMulMul = Composite(3, kAdd, kMul, kMul), kCompMask = Composite(1, kMaskAlpha),
-                  kCompMaskMul = Composite(1, kMaskColor), kCompWipe = Composite(1, kWipe);
+enum : uint32_t { kAlp = 0, kAdd = 1, kMul = 2, kMaskAlpha = 3, kMaskColor = 4, kWipe = 5 };
+constexpr VX_VariantTechniques kCompAlp = VX_TechniquesOfVariant(CompositeVariant(1, kAlp)),
+                               kCompAlpAlp = VX_TechniquesOfVariant(CompositeVariant(2, kAlp, kAlp)),
+                               kCompAlpAlpAlp = VX_TechniquesOfVariant(CompositeVariant(3, kAlp, kAlp, kAlp)),
+                               kCompAdd = VX_TechniquesOfVariant(CompositeVariant(1, kAdd)),
+                               kCompAddAdd = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kAdd)),
+                               kCompAddAddAdd = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kAdd, kAdd)),
+                               kCompMul = VX_TechniquesOfVariant(CompositeVariant(1, kMul)),
+                               kCompMulMul = VX_TechniquesOfVariant(CompositeVariant(2, kMul, kMul)),
+                               kCompMulMulMul = VX_TechniquesOfVariant(CompositeVariant(3, kMul, kMul, kMul)),
+                               kCompAddAlp = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kAlp)),
+                               kCompAddAlpAlp = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kAlp, kAlp)),
+                               kCompAddMul = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kMul)),
+                               kCompAddMulMul = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kMul, kMul)),
+                               kCompMask = VX_TechniquesOfVariant(CompositeVariant(1, kMaskAlpha)),
+                               kCompMaskMul = VX_TechniquesOfVariant(CompositeVariant(1, kMaskColor)),
+                               kCompWipe = VX_TechniquesOfVariant(CompositeVariant(1, kWipe));
 
 #define KS_COUNT(a) uint32_t(sizeof(a) / sizeof((a)[0]))
 
@@ -524,6 +533,9 @@ EffectSource Fx(const char* name, const char* vs, const char* fs, uint32_t techn
   return {name, vs, fs, kVX_Techniques, techniques, params, count};
 }
 #define KS_FX(name, vs, fs, techniques, params) Fx(name, vs, fs, techniques, params, KS_COUNT(params))
+EffectSource CompositeFx(const char* name, const VX_VariantTechniques& variant) {
+  return {name, kScreenUvVs, kCompositeFs, variant.techniques, 8, kCompParams, KS_COUNT(kCompParams)};
+}
 
 const EffectSource kShadowFx = KS_FX("SpriteShadowMap", kShadowVs, kShadowFs, 1, kShadowParams);
 const EffectSource kPolygonFx = KS_FX("FadeEffectPolygon", kWorldSpriteVs, kPlainFs, 1, kPolygonParams);
@@ -541,27 +553,22 @@ const EffectSource kMbyFx = KS_FX("MotionBlurGaussianY", kScreenVs, kGaussYFs.c_
 const EffectSource kMbmFx = KS_FX("MotionBlurMask", kScreenVs, kMotionMaskFs, 1, kMbmParams);
 const EffectSource kMbmxFx = KS_FX("MotionBlurMaskGaussianX", kScreenVs, kMaskGaussXFs.c_str(), 1, kMbmParams);
 const EffectSource kMbmyFx = KS_FX("MotionBlurMaskGaussianY", kScreenVs, kMaskGaussYFs.c_str(), 1, kMbmParams);
-const EffectSource kCompAlpFx = KS_FX("ScreenCompTex_Alp", kScreenUvVs, kCompAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAlpAlpFx = KS_FX("ScreenCompTex_AlpAlp", kScreenUvVs, kCompAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAlpAlpAlpFx =
-    KS_FX("ScreenCompTex_AlpAlpAlp", kScreenUvVs, kCompAlpAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddFx = KS_FX("ScreenCompTex_Add", kScreenUvVs, kCompAdd.c_str(), 8, kCompParams);
-const EffectSource kCompAddAddFx = KS_FX("ScreenCompTex_AddAdd", kScreenUvVs, kCompAddAdd.c_str(), 8, kCompParams);
-const EffectSource kCompAddAddAddFx =
-    KS_FX("ScreenCompTex_AddAddAdd", kScreenUvVs, kCompAddAddAdd.c_str(), 8, kCompParams);
-const EffectSource kCompMulFx = KS_FX("ScreenCompTex_Mul", kScreenUvVs, kCompMul.c_str(), 8, kCompParams);
-const EffectSource kCompMulMulFx = KS_FX("ScreenCompTex_MulMul", kScreenUvVs, kCompMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompMulMulMulFx =
-    KS_FX("ScreenCompTex_MulMulMul", kScreenUvVs, kCompMulMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompAddAlpFx = KS_FX("ScreenCompTex_AddAlp", kScreenUvVs, kCompAddAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddAlpAlpFx =
-    KS_FX("ScreenCompTex_AddAlpAlp", kScreenUvVs, kCompAddAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddMulFx = KS_FX("ScreenCompTex_AddMul", kScreenUvVs, kCompAddMul.c_str(), 8, kCompParams);
-const EffectSource kCompAddMulMulFx =
-    KS_FX("ScreenCompTex_AddMulMul", kScreenUvVs, kCompAddMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompMaskFx = KS_FX("ScreenCompTex_Mask", kScreenUvVs, kCompMask.c_str(), 8, kCompParams);
-const EffectSource kCompMaskMulFx = KS_FX("ScreenCompTex_MaskMul", kScreenUvVs, kCompMaskMul.c_str(), 8, kCompParams);
-const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenUvVs, kCompWipe.c_str(), 8, kCompParams);
+const EffectSource kCompAlpFx = CompositeFx("ScreenCompTex_Alp", kCompAlp);
+const EffectSource kCompAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlp", kCompAlpAlp);
+const EffectSource kCompAlpAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlpAlp", kCompAlpAlpAlp);
+const EffectSource kCompAddFx = CompositeFx("ScreenCompTex_Add", kCompAdd);
+const EffectSource kCompAddAddFx = CompositeFx("ScreenCompTex_AddAdd", kCompAddAdd);
+const EffectSource kCompAddAddAddFx = CompositeFx("ScreenCompTex_AddAddAdd", kCompAddAddAdd);
+const EffectSource kCompMulFx = CompositeFx("ScreenCompTex_Mul", kCompMul);
+const EffectSource kCompMulMulFx = CompositeFx("ScreenCompTex_MulMul", kCompMulMul);
+const EffectSource kCompMulMulMulFx = CompositeFx("ScreenCompTex_MulMulMul", kCompMulMulMul);
+const EffectSource kCompAddAlpFx = CompositeFx("ScreenCompTex_AddAlp", kCompAddAlp);
+const EffectSource kCompAddAlpAlpFx = CompositeFx("ScreenCompTex_AddAlpAlp", kCompAddAlpAlp);
+const EffectSource kCompAddMulFx = CompositeFx("ScreenCompTex_AddMul", kCompAddMul);
+const EffectSource kCompAddMulMulFx = CompositeFx("ScreenCompTex_AddMulMul", kCompAddMulMul);
+const EffectSource kCompMaskFx = CompositeFx("ScreenCompTex_Mask", kCompMask);
+const EffectSource kCompMaskMulFx = CompositeFx("ScreenCompTex_MaskMul", kCompMaskMul);
+const EffectSource kCompWipeFx = CompositeFx("ScreenCompTex_Quorrith", kCompWipe);
 const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetPixelsVs, kPickupFs, 1, kPickupParams);
 const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomXFs.c_str(), 1, kBloomParams);
 const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomYFs.c_str(), 1, kBloomParams);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -28,6 +29,28 @@ TEST(GameShaders, TechniqueCountsAndDistinctBlurPasses) {
   EXPECT_EQ(KS_GameShaderKind(55), nullptr);
   std::unique_ptr<VX_CShaderFactory> none(KS_NewGameShaderFactory(5, 1280, 768));
   EXPECT_EQ(none, nullptr);
+}
+
+// The sprite-compositing kinds differ only in their layers' operations: they share one
+// program (equal sources and defines), each technique of each kind told apart by its own
+// switch value, and the same parameters, so the shared program's texture units agree.
+TEST(GameShaders, CompositingKindsShareOneProgramAndKeepTheirOwnSwitchValues) {
+  const host::gfx::EffectSource* first = KS_GameShaderKind(26)->effect;
+  std::set<float> switches;
+  for (uint32_t kind = 26; kind <= 41; ++kind) {
+    const host::gfx::EffectSource* fx = KS_GameShaderKind(kind)->effect;
+    EXPECT_STREQ(fx->vertex, first->vertex) << kind;
+    EXPECT_STREQ(fx->fragment, first->fragment) << kind;
+    EXPECT_EQ(fx->params, first->params) << kind;
+    ASSERT_EQ(fx->techniqueCount, 8u) << kind;
+    for (uint32_t t = 0; t < fx->techniqueCount; ++t) {
+      EXPECT_STREQ(fx->techniques[t].defines, first->techniques[0].defines) << kind;
+      EXPECT_STREQ(fx->techniques[t].switchUniform, "ks_technique") << kind;
+      EXPECT_EQ(int(fx->techniques[t].switchValue) & 15, int(t)) << kind << " technique " << t;
+      switches.insert(fx->techniques[t].switchValue);
+    }
+  }
+  EXPECT_EQ(switches.size(), 16u * 8u) << "two techniques of the compositing kinds draw alike";
 }
 
 }  // namespace
