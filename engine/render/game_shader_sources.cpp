@@ -4,8 +4,6 @@
 // diffuse texture as 8-bit indices through PALETTETEXTURE, the low two bits pick a variant
 // (1 grey, 2 inverted colour, 3 premultiplied). Extra textures of the compositing kinds
 // are read with texture-coordinate sets 1 to 3.
-#include <string>
-
 #include "engine/render/effect_library.h"
 #include "engine/render/effect_param_names.h"
 #include "engine/render/game_shaders.h"
@@ -250,8 +248,12 @@ void main() {
 }
 )";
 
+// The axis of a Gaussian pass: x in variant 0, y in variant 1 (its X and Y kinds share
+// their program).
+#define KS_AXIS "#define AXIS (KS_VARIANT == 0 ? vec2(1.0, 0.0) : vec2(0.0, 1.0))\n"
+
 // 21, 22: one Gaussian pass of the picture along AXIS.
-const char* const kMotionGaussFs = KS_SPRITE_FS KS_GAUSS R"(
+const char* const kMotionGaussFs = KS_SPRITE_FS KS_GAUSS KS_AXIS R"(
 uniform sampler2D s_ex0;
 void main() { ks_color = ks_finish(ks_gauss(s_diffuse, v_uv, AXIS) * v_color, 1.0); }
 )";
@@ -269,7 +271,7 @@ void main() {
 )";
 
 // 24, 25: a Gaussian pass as strong as the mask.
-const char* const kMotionMaskGaussFs = KS_SPRITE_FS KS_GAUSS KS_MASK R"(
+const char* const kMotionMaskGaussFs = KS_SPRITE_FS KS_GAUSS KS_MASK KS_AXIS R"(
 void main() {
   vec4 c = mix(texture(s_diffuse, v_uv), ks_gauss(s_diffuse, v_uv, AXIS), ks_mask());
   ks_color = ks_finish(c * v_color, 1.0);
@@ -330,7 +332,7 @@ void main() {
 
 // 43, 44: one Gaussian pass of the bloom along AXIS: WORLD's first four values weigh the
 // taps 1, 3, 5 and 7 texels of the source away on either side.
-const char* const kBloomGaussFs = KS_SPRITE_FS R"(
+const char* const kBloomGaussFs = KS_SPRITE_FS KS_AXIS R"(
 uniform mat4 u_world;
 void main() {
   vec2 uv = vec2(v_uv.x, abs(v_uv.y));
@@ -356,7 +358,7 @@ void main() {
 // 46..49: a gradation (EXTEXTURE0, set 1) swept by EXPOSITION.x with the softness
 // EXSCALE.x; the mask kinds fade the sprite out where the sweep has passed, the flash
 // kinds light it with ADDCOLOR there. Variant 1 runs the gradation backwards, 2 reads it
-// from alpha, 3 squares the result.
+// from alpha, 3 squares the result. The mask kinds are variant 0, the flash kinds 1.
 const char* const kGradationFs = KS_SPRITE_FS R"(
 uniform sampler2D s_ex0;
 uniform vec4 u_exPosition;
@@ -369,12 +371,12 @@ void main() {
   float k = clamp((u_exPosition.x - level) / max(u_exScale.x, 0.001), 0.0, 1.0);
   if ((TECH & 3) == 3) k *= k;
   vec4 c = ks_texel(v_uv, false) * v_color;
-#if FLASH
-  c.rgb += u_addColor.rgb * k;
-#else
-  c.a *= 1.0 - k;
-  c.rgb += u_addColor.rgb;
-#endif
+  if (KS_VARIANT == 1) {
+    c.rgb += u_addColor.rgb * k;
+  } else {
+    c.a *= 1.0 - k;
+    c.rgb += u_addColor.rgb;
+  }
   ks_color = ks_finish(c, 1.0);
 }
 )";
@@ -459,16 +461,8 @@ void main() {
 }
 )";
 
-std::string With(const char* defines, const char* body) { return std::string(defines) + body; }
-
-const std::string kGaussXFs = With("#define AXIS vec2(1.0, 0.0)\n", kMotionGaussFs);
-const std::string kGaussYFs = With("#define AXIS vec2(0.0, 1.0)\n", kMotionGaussFs);
-const std::string kMaskGaussXFs = With("#define AXIS vec2(1.0, 0.0)\n", kMotionMaskGaussFs);
-const std::string kMaskGaussYFs = With("#define AXIS vec2(0.0, 1.0)\n", kMotionMaskGaussFs);
-const std::string kBloomXFs = With("#define AXIS vec2(1.0, 0.0)\n", kBloomGaussFs);
-const std::string kBloomYFs = With("#define AXIS vec2(0.0, 1.0)\n", kBloomGaussFs);
-const std::string kMaskFs = With("#define FLASH 0\n", kGradationFs);
-const std::string kFlashFs = With("#define FLASH 1\n", kGradationFs);
+// The two kinds of a pair that share a program (Gaussian X and Y, gradation mask and flash).
+constexpr VX_VariantTechniques kVariant0 = VX_TechniquesOfVariant(0), kVariant1 = VX_TechniquesOfVariant(1);
 
 // A composite kind's variant: layer count and the operation of each layer.
 constexpr uint32_t CompositeVariant(uint32_t layers, uint32_t op0, uint32_t op1 = 0, uint32_t op2 = 0) {
@@ -533,8 +527,10 @@ EffectSource Fx(const char* name, const char* vs, const char* fs, uint32_t techn
   return {name, vs, fs, kVX_Techniques, techniques, params, count};
 }
 #define KS_FX(name, vs, fs, techniques, params) Fx(name, vs, fs, techniques, params, KS_COUNT(params))
+#define KS_VARIANT_FX(name, vs, fs, variant, count, params) \
+  EffectSource{name, vs, fs, (variant).techniques, count, params, KS_COUNT(params)}
 EffectSource CompositeFx(const char* name, const VX_VariantTechniques& variant) {
-  return {name, kScreenUvVs, kCompositeFs, variant.techniques, 8, kCompParams, KS_COUNT(kCompParams)};
+  return KS_VARIANT_FX(name, kScreenUvVs, kCompositeFs, variant, 8, kCompParams);
 }
 
 const EffectSource kShadowFx = KS_FX("SpriteShadowMap", kShadowVs, kShadowFs, 1, kShadowParams);
@@ -548,11 +544,13 @@ const EffectSource kYClipFx = KS_FX("ScreenTexYClipping", kScreenVs, kYClipFs, 8
 const EffectSource kDecalFx = KS_FX("FloreDecal", kDecalVs, kDecalFs, 4, kDecalParams);
 const EffectSource kBillboardFx = KS_FX("WorldBillBoardModel", kBillboardVs, kBillboardFs, 8, kBillboardParams);
 const EffectSource kMbFx = KS_FX("MotionBlur", kScreenVs, kMotionBlurFs, 1, kMbParams);
-const EffectSource kMbxFx = KS_FX("MotionBlurGaussianX", kScreenVs, kGaussXFs.c_str(), 1, kMbParams);
-const EffectSource kMbyFx = KS_FX("MotionBlurGaussianY", kScreenVs, kGaussYFs.c_str(), 1, kMbParams);
+const EffectSource kMbxFx = KS_VARIANT_FX("MotionBlurGaussianX", kScreenVs, kMotionGaussFs, kVariant0, 1, kMbParams);
+const EffectSource kMbyFx = KS_VARIANT_FX("MotionBlurGaussianY", kScreenVs, kMotionGaussFs, kVariant1, 1, kMbParams);
 const EffectSource kMbmFx = KS_FX("MotionBlurMask", kScreenVs, kMotionMaskFs, 1, kMbmParams);
-const EffectSource kMbmxFx = KS_FX("MotionBlurMaskGaussianX", kScreenVs, kMaskGaussXFs.c_str(), 1, kMbmParams);
-const EffectSource kMbmyFx = KS_FX("MotionBlurMaskGaussianY", kScreenVs, kMaskGaussYFs.c_str(), 1, kMbmParams);
+const EffectSource kMbmxFx =
+    KS_VARIANT_FX("MotionBlurMaskGaussianX", kScreenVs, kMotionMaskGaussFs, kVariant0, 1, kMbmParams);
+const EffectSource kMbmyFx =
+    KS_VARIANT_FX("MotionBlurMaskGaussianY", kScreenVs, kMotionMaskGaussFs, kVariant1, 1, kMbmParams);
 const EffectSource kCompAlpFx = CompositeFx("ScreenCompTex_Alp", kCompAlp);
 const EffectSource kCompAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlp", kCompAlpAlp);
 const EffectSource kCompAlpAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlpAlp", kCompAlpAlpAlp);
@@ -570,15 +568,17 @@ const EffectSource kCompMaskFx = CompositeFx("ScreenCompTex_Mask", kCompMask);
 const EffectSource kCompMaskMulFx = CompositeFx("ScreenCompTex_MaskMul", kCompMaskMul);
 const EffectSource kCompWipeFx = CompositeFx("ScreenCompTex_Quorrith", kCompWipe);
 const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetPixelsVs, kPickupFs, 1, kPickupParams);
-const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomXFs.c_str(), 1, kBloomParams);
-const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomYFs.c_str(), 1, kBloomParams);
+const EffectSource kBloomXFx =
+    KS_VARIANT_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomGaussFs, kVariant0, 1, kBloomParams);
+const EffectSource kBloomYFx =
+    KS_VARIANT_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomGaussFs, kVariant1, 1, kBloomParams);
 const EffectSource kBiLinearFx = KS_FX("ScreenTexBiLinear", kScreenVs, kScreenTexBiLinearFs, 1, kBiLinearParams);
-const EffectSource kGradMaskFx = KS_FX("GradationMask", kScreenVs, kMaskFs.c_str(), 4, kGradParams);
+const EffectSource kGradMaskFx = KS_VARIANT_FX("GradationMask", kScreenVs, kGradationFs, kVariant0, 4, kGradParams);
 const EffectSource kGradMaskLinearFx =
-    KS_FX("GradationMaskBiLinear", kScreenVs, kMaskFs.c_str(), 4, kGradLinearParams);
-const EffectSource kGradFlashFx = KS_FX("GradationFlash", kScreenVs, kFlashFs.c_str(), 4, kGradParams);
+    KS_VARIANT_FX("GradationMaskBiLinear", kScreenVs, kGradationFs, kVariant0, 4, kGradLinearParams);
+const EffectSource kGradFlashFx = KS_VARIANT_FX("GradationFlash", kScreenVs, kGradationFs, kVariant1, 4, kGradParams);
 const EffectSource kGradFlashLinearFx =
-    KS_FX("GradationFlashBiLinear", kScreenVs, kFlashFs.c_str(), 4, kGradLinearParams);
+    KS_VARIANT_FX("GradationFlashBiLinear", kScreenVs, kGradationFs, kVariant1, 4, kGradLinearParams);
 const EffectSource kBloomDrawFx = KS_FX("LightBloomDraw_Tex2", kScreenVs, kBloomDrawFs, 1, kBloomDrawParams);
 const EffectSource kLinearModelFx =
     KS_FX("WorldModelLinearVertexColor", kWorldModelVs, kLinearColorFs, 4, kLinearModelParams);

@@ -16,11 +16,16 @@ TEST(GameShaders, TechniqueCountsAndDistinctBlurPasses) {
   const VX_ShaderKind* distortion = KS_GameShaderKind(16);
   ASSERT_EQ(distortion->effect->techniqueCount, 2u);
   EXPECT_STREQ(distortion->effect->techniques[1].name, "main04");
-  // Gaussian X and Y share a binding but are two programs.
-  const VX_ShaderKind* x = KS_GameShaderKind(21);
-  const VX_ShaderKind* y = KS_GameShaderKind(22);
-  EXPECT_EQ(x->semantics, y->semantics);
-  EXPECT_NE(std::strcmp(x->effect->fragment, y->effect->fragment), 0);
+  // Each pair of Gaussian X and Y passes (and the gradation's mask and flash) shares a
+  // binding and a program, the pass told apart by its technique's switch value.
+  for (uint32_t first : {21u, 24u, 43u, 46u, 47u}) {
+    const VX_ShaderKind* x = KS_GameShaderKind(first);
+    const VX_ShaderKind* y = KS_GameShaderKind(first == 46 || first == 47 ? first + 2 : first + 1);
+    EXPECT_EQ(x->semantics, y->semantics) << first;
+    EXPECT_STREQ(x->effect->fragment, y->effect->fragment) << first;
+    EXPECT_STREQ(x->effect->techniques[0].defines, y->effect->techniques[0].defines) << first;
+    EXPECT_NE(x->effect->techniques[0].switchValue, y->effect->techniques[0].switchValue) << first;
+  }
   // Group B binds ten semantics in order, the wipe adds EXPOSITION to group A.
   EXPECT_EQ(KS_GameShaderKind(27)->semanticCount, 10u);
   EXPECT_EQ(KS_GameShaderKind(41)->semanticCount, 9u);
