@@ -27,6 +27,23 @@ inline constexpr host::gfx::EffectTechniqueDesc kVX_Techniques[16] = {
     KS_TECHNIQUE("main12", 12), KS_TECHNIQUE("main13", 13), KS_TECHNIQUE("main14", 14), KS_TECHNIQUE("main15", 15)};
 #undef KS_TECHNIQUE
 
+// Kinds whose effects differ only in a few choices share one program too: each kind's
+// techniques carry its variant above TECH's four bits of the switch value (KS_VARIANT), so
+// the full program picks it by uniform and a plain program has it fixed like TECH.
+#define KS_VARIANT_SWITCH                                                                             \
+  "#ifdef KS_SWITCH_VALUE\n#define KS_SWITCH int(KS_SWITCH_VALUE)\n#else\nuniform float ks_technique;\n" \
+  "#define KS_SWITCH int(ks_technique)\n#endif\n#define TECH (KS_SWITCH & 15)\n#define KS_VARIANT (KS_SWITCH >> 4)\n"
+struct VX_VariantTechniques {
+  host::gfx::EffectTechniqueDesc techniques[16];
+};
+// "main" to "main15" of the variant (under 2^16, so the switch value stays an exact float).
+constexpr VX_VariantTechniques VX_TechniquesOfVariant(uint32_t variant) {
+  VX_VariantTechniques v{};
+  for (uint32_t n = 0; n < 16; ++n)
+    v.techniques[n] = {kVX_Techniques[n].name, KS_VARIANT_SWITCH, "ks_technique", float(n + 16 * variant)};
+  return v;
+}
+
 constexpr host::gfx::EffectParamDesc VX_MatrixParam(const char* semantic, const char* uniform, uint8_t shared = 0) {
   return {semantic, uniform, host::gfx::ParamType::Matrix, 1, host::gfx::Sampler::PointWrap, shared, kVX_IdentityInit};
 }

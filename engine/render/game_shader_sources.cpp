@@ -4,8 +4,6 @@
 // diffuse texture as 8-bit indices through PALETTETEXTURE, the low two bits pick a variant
 // (1 grey, 2 inverted colour, 3 premultiplied). Extra textures of the compositing kinds
 // are read with texture-coordinate sets 1 to 3.
-#include <string>
-
 #include "engine/render/effect_library.h"
 #include "engine/render/effect_param_names.h"
 #include "engine/render/game_shaders.h"
@@ -250,8 +248,12 @@ void main() {
 }
 )";
 
+// The axis of a Gaussian pass: x in variant 0, y in variant 1 (its X and Y kinds share
+// their program).
+#define KS_AXIS "#define AXIS (KS_VARIANT == 0 ? vec2(1.0, 0.0) : vec2(0.0, 1.0))\n"
+
 // 21, 22: one Gaussian pass of the picture along AXIS.
-const char* const kMotionGaussFs = KS_SPRITE_FS KS_GAUSS R"(
+const char* const kMotionGaussFs = KS_SPRITE_FS KS_GAUSS KS_AXIS R"(
 uniform sampler2D s_ex0;
 void main() { ks_color = ks_finish(ks_gauss(s_diffuse, v_uv, AXIS) * v_color, 1.0); }
 )";
@@ -269,7 +271,7 @@ void main() {
 )";
 
 // 24, 25: a Gaussian pass as strong as the mask.
-const char* const kMotionMaskGaussFs = KS_SPRITE_FS KS_GAUSS KS_MASK R"(
+const char* const kMotionMaskGaussFs = KS_SPRITE_FS KS_GAUSS KS_MASK KS_AXIS R"(
 void main() {
   vec4 c = mix(texture(s_diffuse, v_uv), ks_gauss(s_diffuse, v_uv, AXIS), ks_mask());
   ks_color = ks_finish(c * v_color, 1.0);
@@ -280,6 +282,8 @@ void main() {
 // EXTEXTURECOLi, each by alpha (0), add (1) or multiply (2); the masks use the first
 // texture's alpha (3) or its alpha and colour (4); the wipe blends the first texture in by
 // EXPOSITION.x (5). The diffuse coordinate comes through UVADJUST from the vertex stage.
+// The kinds share one program: the variant holds the layer count and the operations
+// (CompositeVariant).
 const char* const kCompositeFs = KS_SPRITE_FS R"(
 uniform sampler2D s_ex0;
 uniform sampler2D s_ex1;
@@ -289,6 +293,10 @@ uniform vec4 u_exCol1;
 uniform vec4 u_exCol2;
 uniform vec4 u_addColor;
 uniform vec4 u_exPosition;
+#define LAYERS (KS_VARIANT & 3)
+#define OP0 ((KS_VARIANT >> 2) & 7)
+#define OP1 ((KS_VARIANT >> 5) & 7)
+#define OP2 ((KS_VARIANT >> 8) & 7)
 // A layer's texel through its colour (KS_NEUTRAL: the colours are white in rgb).
 vec4 ks_layer(sampler2D s, vec2 uv, vec4 colour) {
   vec4 t = texture(s, uv);
@@ -310,12 +318,8 @@ vec4 ks_apply(int op, vec4 c, vec4 l) {
 void main() {
   vec4 c = ks_sample(v_uv, (TECH & 4) != 0) * v_color;
   c = ks_apply(OP0, c, ks_layer(s_ex0, v_uv1, u_exCol0));
-#if LAYERS > 1
-  c = ks_apply(OP1, c, ks_layer(s_ex1, v_uv2, u_exCol1));
-#endif
-#if LAYERS > 2
-  c = ks_apply(OP2, c, ks_layer(s_ex2, v_uv3, u_exCol2));
-#endif
+  if (LAYERS > 1) c = ks_apply(OP1, c, ks_layer(s_ex1, v_uv2, u_exCol1));
+  if (LAYERS > 2) c = ks_apply(OP2, c, ks_layer(s_ex2, v_uv3, u_exCol2));
   c = ks_variant(c);
 #ifndef KS_NEUTRAL
   c.rgb += u_addColor.rgb;  // zero in a neutral program
@@ -339,7 +343,7 @@ void main() {
 
 // 43, 44: one Gaussian pass of the bloom along AXIS: WORLD's first four values weigh the
 // taps 1, 3, 5 and 7 texels of the source away on either side.
-const char* const kBloomGaussFs = KS_SPRITE_FS R"(
+const char* const kBloomGaussFs = KS_SPRITE_FS KS_AXIS R"(
 uniform mat4 u_world;
 void main() {
   vec2 uv = vec2(v_uv.x, abs(v_uv.y));
@@ -365,7 +369,7 @@ void main() {
 // 46..49: a gradation (EXTEXTURE0, set 1) swept by EXPOSITION.x with the softness
 // EXSCALE.x; the mask kinds fade the sprite out where the sweep has passed, the flash
 // kinds light it with ADDCOLOR there. Variant 1 runs the gradation backwards, 2 reads it
-// from alpha, 3 squares the result.
+// from alpha, 3 squares the result. The mask kinds are variant 0, the flash kinds 1.
 const char* const kGradationFs = KS_SPRITE_FS R"(
 uniform sampler2D s_ex0;
 uniform vec4 u_exPosition;
@@ -378,12 +382,12 @@ void main() {
   float k = clamp((u_exPosition.x - level) / max(u_exScale.x, 0.001), 0.0, 1.0);
   if ((TECH & 3) == 3) k *= k;
   vec4 c = ks_texel(v_uv, false) * v_color;
-#if FLASH
-  c.rgb += u_addColor.rgb * k;
-#else
-  c.a *= 1.0 - k;
-  c.rgb += u_addColor.rgb;
-#endif
+  if (KS_VARIANT == 1) {
+    c.rgb += u_addColor.rgb * k;
+  } else {
+    c.a *= 1.0 - k;
+    c.rgb += u_addColor.rgb;
+  }
   ks_color = ks_finish(c, 1.0);
 }
 )";
@@ -468,31 +472,30 @@ void main() {
 }
 )";
 
-std::string With(const char* defines, const char* body) { return std::string(defines) + body; }
+// The two kinds of a pair that share a program (Gaussian X and Y, gradation mask and flash).
+constexpr VX_VariantTechniques kVariant0 = VX_TechniquesOfVariant(0), kVariant1 = VX_TechniquesOfVariant(1);
 
-const std::string kGaussXFs = With("#define AXIS vec2(1.0, 0.0)\n", kMotionGaussFs);
-const std::string kGaussYFs = With("#define AXIS vec2(0.0, 1.0)\n", kMotionGaussFs);
-const std::string kMaskGaussXFs = With("#define AXIS vec2(1.0, 0.0)\n", kMotionMaskGaussFs);
-const std::string kMaskGaussYFs = With("#define AXIS vec2(0.0, 1.0)\n", kMotionMaskGaussFs);
-const std::string kBloomXFs = With("#define AXIS vec2(1.0, 0.0)\n", kBloomGaussFs);
-const std::string kBloomYFs = With("#define AXIS vec2(0.0, 1.0)\n", kBloomGaussFs);
-const std::string kMaskFs = With("#define FLASH 0\n", kGradationFs);
-const std::string kFlashFs = With("#define FLASH 1\n", kGradationFs);
-
-// Composite programs: layer count and the operation of each layer.
-std::string Composite(int layers, int op0, int op1 = 0, int op2 = 0) {
-  return "#define LAYERS " + std::to_string(layers) + "\n#define OP0 " + std::to_string(op0) + "\n#define OP1 " +
-         std::to_string(op1) + "\n#define OP2 " + std::to_string(op2) + "\n" + kCompositeFs;
+// A composite kind's variant: layer count and the operation of each layer.
+constexpr uint32_t CompositeVariant(uint32_t layers, uint32_t op0, uint32_t op1 = 0, uint32_t op2 = 0) {
+  return layers | op0 << 2 | op1 << 5 | op2 << 8;
 }
-enum { kAlp = 0, kAdd = 1, kMul = 2, kMaskAlpha = 3, kMaskColor = 4, kWipe = 5 };
-const std::string kCompAlp = Composite(1, kAlp), kCompAlpAlp = Composite(2, kAlp, kAlp),
-                  kCompAlpAlpAlp = Composite(3, kAlp, kAlp, kAlp), kCompAdd = Composite(1, kAdd),
-                  kCompAddAdd = Composite(2, kAdd, kAdd), kCompAddAddAdd = Composite(3, kAdd, kAdd, kAdd),
-                  kCompMul = Composite(1, kMul), kCompMulMul = Composite(2, kMul, kMul),
-                  kCompMulMulMul = Composite(3, kMul, kMul, kMul), kCompAddAlp = Composite(2, kAdd, kAlp),
-                  kCompAddAlpAlp = Composite(3, kAdd, kAlp, kAlp), kCompAddMul = Composite(2, kAdd, kMul),
-                  kCompAddMulMul = Composite(3, kAdd, kMul, kMul), kCompMask = Composite(1, kMaskAlpha),
-                  kCompMaskMul = Composite(1, kMaskColor), kCompWipe = Composite(1, kWipe);
+enum : uint32_t { kAlp = 0, kAdd = 1, kMul = 2, kMaskAlpha = 3, kMaskColor = 4, kWipe = 5 };
+constexpr VX_VariantTechniques kCompAlp = VX_TechniquesOfVariant(CompositeVariant(1, kAlp)),
+                               kCompAlpAlp = VX_TechniquesOfVariant(CompositeVariant(2, kAlp, kAlp)),
+                               kCompAlpAlpAlp = VX_TechniquesOfVariant(CompositeVariant(3, kAlp, kAlp, kAlp)),
+                               kCompAdd = VX_TechniquesOfVariant(CompositeVariant(1, kAdd)),
+                               kCompAddAdd = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kAdd)),
+                               kCompAddAddAdd = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kAdd, kAdd)),
+                               kCompMul = VX_TechniquesOfVariant(CompositeVariant(1, kMul)),
+                               kCompMulMul = VX_TechniquesOfVariant(CompositeVariant(2, kMul, kMul)),
+                               kCompMulMulMul = VX_TechniquesOfVariant(CompositeVariant(3, kMul, kMul, kMul)),
+                               kCompAddAlp = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kAlp)),
+                               kCompAddAlpAlp = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kAlp, kAlp)),
+                               kCompAddMul = VX_TechniquesOfVariant(CompositeVariant(2, kAdd, kMul)),
+                               kCompAddMulMul = VX_TechniquesOfVariant(CompositeVariant(3, kAdd, kMul, kMul)),
+                               kCompMask = VX_TechniquesOfVariant(CompositeVariant(1, kMaskAlpha)),
+                               kCompMaskMul = VX_TechniquesOfVariant(CompositeVariant(1, kMaskColor)),
+                               kCompWipe = VX_TechniquesOfVariant(CompositeVariant(1, kWipe));
 
 #define KS_COUNT(a) uint32_t(sizeof(a) / sizeof((a)[0]))
 
@@ -535,6 +538,11 @@ EffectSource Fx(const char* name, const char* vs, const char* fs, uint32_t techn
   return {name, vs, fs, kVX_Techniques, techniques, params, count};
 }
 #define KS_FX(name, vs, fs, techniques, params) Fx(name, vs, fs, techniques, params, KS_COUNT(params))
+#define KS_VARIANT_FX(name, vs, fs, variant, count, params) \
+  EffectSource{name, vs, fs, (variant).techniques, count, params, KS_COUNT(params)}
+EffectSource CompositeFx(const char* name, const VX_VariantTechniques& variant) {
+  return KS_VARIANT_FX(name, kScreenUvVs, kCompositeFs, variant, 8, kCompParams);
+}
 
 const EffectSource kShadowFx = KS_FX("SpriteShadowMap", kShadowVs, kShadowFs, 1, kShadowParams);
 const EffectSource kPolygonFx = KS_FX("FadeEffectPolygon", kWorldSpriteVs, kPlainFs, 1, kPolygonParams);
@@ -547,42 +555,41 @@ const EffectSource kYClipFx = KS_FX("ScreenTexYClipping", kScreenVs, kYClipFs, 8
 const EffectSource kDecalFx = KS_FX("FloreDecal", kDecalVs, kDecalFs, 4, kDecalParams);
 const EffectSource kBillboardFx = KS_FX("WorldBillBoardModel", kBillboardVs, kBillboardFs, 8, kBillboardParams);
 const EffectSource kMbFx = KS_FX("MotionBlur", kScreenVs, kMotionBlurFs, 1, kMbParams);
-const EffectSource kMbxFx = KS_FX("MotionBlurGaussianX", kScreenVs, kGaussXFs.c_str(), 1, kMbParams);
-const EffectSource kMbyFx = KS_FX("MotionBlurGaussianY", kScreenVs, kGaussYFs.c_str(), 1, kMbParams);
+const EffectSource kMbxFx = KS_VARIANT_FX("MotionBlurGaussianX", kScreenVs, kMotionGaussFs, kVariant0, 1, kMbParams);
+const EffectSource kMbyFx = KS_VARIANT_FX("MotionBlurGaussianY", kScreenVs, kMotionGaussFs, kVariant1, 1, kMbParams);
 const EffectSource kMbmFx = KS_FX("MotionBlurMask", kScreenVs, kMotionMaskFs, 1, kMbmParams);
-const EffectSource kMbmxFx = KS_FX("MotionBlurMaskGaussianX", kScreenVs, kMaskGaussXFs.c_str(), 1, kMbmParams);
-const EffectSource kMbmyFx = KS_FX("MotionBlurMaskGaussianY", kScreenVs, kMaskGaussYFs.c_str(), 1, kMbmParams);
-const EffectSource kCompAlpFx = KS_FX("ScreenCompTex_Alp", kScreenUvVs, kCompAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAlpAlpFx = KS_FX("ScreenCompTex_AlpAlp", kScreenUvVs, kCompAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAlpAlpAlpFx =
-    KS_FX("ScreenCompTex_AlpAlpAlp", kScreenUvVs, kCompAlpAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddFx = KS_FX("ScreenCompTex_Add", kScreenUvVs, kCompAdd.c_str(), 8, kCompParams);
-const EffectSource kCompAddAddFx = KS_FX("ScreenCompTex_AddAdd", kScreenUvVs, kCompAddAdd.c_str(), 8, kCompParams);
-const EffectSource kCompAddAddAddFx =
-    KS_FX("ScreenCompTex_AddAddAdd", kScreenUvVs, kCompAddAddAdd.c_str(), 8, kCompParams);
-const EffectSource kCompMulFx = KS_FX("ScreenCompTex_Mul", kScreenUvVs, kCompMul.c_str(), 8, kCompParams);
-const EffectSource kCompMulMulFx = KS_FX("ScreenCompTex_MulMul", kScreenUvVs, kCompMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompMulMulMulFx =
-    KS_FX("ScreenCompTex_MulMulMul", kScreenUvVs, kCompMulMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompAddAlpFx = KS_FX("ScreenCompTex_AddAlp", kScreenUvVs, kCompAddAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddAlpAlpFx =
-    KS_FX("ScreenCompTex_AddAlpAlp", kScreenUvVs, kCompAddAlpAlp.c_str(), 8, kCompParams);
-const EffectSource kCompAddMulFx = KS_FX("ScreenCompTex_AddMul", kScreenUvVs, kCompAddMul.c_str(), 8, kCompParams);
-const EffectSource kCompAddMulMulFx =
-    KS_FX("ScreenCompTex_AddMulMul", kScreenUvVs, kCompAddMulMul.c_str(), 8, kCompParams);
-const EffectSource kCompMaskFx = KS_FX("ScreenCompTex_Mask", kScreenUvVs, kCompMask.c_str(), 8, kCompParams);
-const EffectSource kCompMaskMulFx = KS_FX("ScreenCompTex_MaskMul", kScreenUvVs, kCompMaskMul.c_str(), 8, kCompParams);
-const EffectSource kCompWipeFx = KS_FX("ScreenCompTex_Quorrith", kScreenUvVs, kCompWipe.c_str(), 8, kCompParams);
+const EffectSource kMbmxFx =
+    KS_VARIANT_FX("MotionBlurMaskGaussianX", kScreenVs, kMotionMaskGaussFs, kVariant0, 1, kMbmParams);
+const EffectSource kMbmyFx =
+    KS_VARIANT_FX("MotionBlurMaskGaussianY", kScreenVs, kMotionMaskGaussFs, kVariant1, 1, kMbmParams);
+const EffectSource kCompAlpFx = CompositeFx("ScreenCompTex_Alp", kCompAlp);
+const EffectSource kCompAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlp", kCompAlpAlp);
+const EffectSource kCompAlpAlpAlpFx = CompositeFx("ScreenCompTex_AlpAlpAlp", kCompAlpAlpAlp);
+const EffectSource kCompAddFx = CompositeFx("ScreenCompTex_Add", kCompAdd);
+const EffectSource kCompAddAddFx = CompositeFx("ScreenCompTex_AddAdd", kCompAddAdd);
+const EffectSource kCompAddAddAddFx = CompositeFx("ScreenCompTex_AddAddAdd", kCompAddAddAdd);
+const EffectSource kCompMulFx = CompositeFx("ScreenCompTex_Mul", kCompMul);
+const EffectSource kCompMulMulFx = CompositeFx("ScreenCompTex_MulMul", kCompMulMul);
+const EffectSource kCompMulMulMulFx = CompositeFx("ScreenCompTex_MulMulMul", kCompMulMulMul);
+const EffectSource kCompAddAlpFx = CompositeFx("ScreenCompTex_AddAlp", kCompAddAlp);
+const EffectSource kCompAddAlpAlpFx = CompositeFx("ScreenCompTex_AddAlpAlp", kCompAddAlpAlp);
+const EffectSource kCompAddMulFx = CompositeFx("ScreenCompTex_AddMul", kCompAddMul);
+const EffectSource kCompAddMulMulFx = CompositeFx("ScreenCompTex_AddMulMul", kCompAddMulMul);
+const EffectSource kCompMaskFx = CompositeFx("ScreenCompTex_Mask", kCompMask);
+const EffectSource kCompMaskMulFx = CompositeFx("ScreenCompTex_MaskMul", kCompMaskMul);
+const EffectSource kCompWipeFx = CompositeFx("ScreenCompTex_Quorrith", kCompWipe);
 const EffectSource kPickupFx = KS_FX("LightBloomPickupLuminance", kTargetPixelsVs, kPickupFs, 1, kPickupParams);
-const EffectSource kBloomXFx = KS_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomXFs.c_str(), 1, kBloomParams);
-const EffectSource kBloomYFx = KS_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomYFs.c_str(), 1, kBloomParams);
+const EffectSource kBloomXFx =
+    KS_VARIANT_FX("LightBloomGaussianX", kTargetPixelsVs, kBloomGaussFs, kVariant0, 1, kBloomParams);
+const EffectSource kBloomYFx =
+    KS_VARIANT_FX("LightBloomGaussianY", kTargetPixelsVs, kBloomGaussFs, kVariant1, 1, kBloomParams);
 const EffectSource kBiLinearFx = KS_FX("ScreenTexBiLinear", kScreenVs, kScreenTexBiLinearFs, 1, kBiLinearParams);
-const EffectSource kGradMaskFx = KS_FX("GradationMask", kScreenVs, kMaskFs.c_str(), 4, kGradParams);
+const EffectSource kGradMaskFx = KS_VARIANT_FX("GradationMask", kScreenVs, kGradationFs, kVariant0, 4, kGradParams);
 const EffectSource kGradMaskLinearFx =
-    KS_FX("GradationMaskBiLinear", kScreenVs, kMaskFs.c_str(), 4, kGradLinearParams);
-const EffectSource kGradFlashFx = KS_FX("GradationFlash", kScreenVs, kFlashFs.c_str(), 4, kGradParams);
+    KS_VARIANT_FX("GradationMaskBiLinear", kScreenVs, kGradationFs, kVariant0, 4, kGradLinearParams);
+const EffectSource kGradFlashFx = KS_VARIANT_FX("GradationFlash", kScreenVs, kGradationFs, kVariant1, 4, kGradParams);
 const EffectSource kGradFlashLinearFx =
-    KS_FX("GradationFlashBiLinear", kScreenVs, kFlashFs.c_str(), 4, kGradLinearParams);
+    KS_VARIANT_FX("GradationFlashBiLinear", kScreenVs, kGradationFs, kVariant1, 4, kGradLinearParams);
 const EffectSource kBloomDrawFx = KS_FX("LightBloomDraw_Tex2", kScreenVs, kBloomDrawFs, 1, kBloomDrawParams);
 const EffectSource kLinearModelFx =
     KS_FX("WorldModelLinearVertexColor", kWorldModelVs, kLinearColorFs, 4, kLinearModelParams);

@@ -9,8 +9,14 @@ uint32_t GAME_RegisterLayoutImages(const VX_PacArchive& images, uint32_t layer) 
   const int32_t noPalette = -1;
   for (uint32_t i = 0; i < images.GetCount(); ++i) {
     uint32_t list = 0;
-    if (!GAME_CreateImageList(images.GetData(i), images.GetSize(i), &list)) continue;
-    if (layer == GAME_CETCManager::kPersistentLayer)
+    // A screen's pack holds many pictures it shows only on a choice (the music titles, the
+    // team windows), if ever: they decode when first drawn, from the pack, which outlives them.
+    // The persistent layer's few draw over battles, whose frames make none.
+    const bool persistent = layer == GAME_CETCManager::kPersistentLayer;
+    if (!(persistent ? GAME_CreateImageList(images.GetData(i), images.GetSize(i), &list)
+                     : GAME_CreateImageListDrawnLater(0, images.GetData(i), images.GetSize(i), &list)))
+      continue;
+    if (persistent)
       manager->RegisterStaticTexture(images.GetName(i), &list, 0, &noPalette, 0);
     else
       manager->RegisterTexture(images.GetName(i), &list, 0, &noPalette, 0);

@@ -1,7 +1,8 @@
 // Loading a layout pack into a layer of the UI-object manager: every image of the image
 // pack becomes a one-texture list registered under its entry name, every animation file is
 // added in archive order (its index is the animation number scripts use) and the script
-// file is attached. The pack's bytes must outlive the layer's use of them.
+// file is attached. A scene layer's images decode when first drawn, from the pack's bytes,
+// which must outlive the layer's use of them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
