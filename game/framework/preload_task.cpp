@@ -10,11 +10,13 @@
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/save_util.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/mode_controller.h"
 #include "game/framework/pad_config_file.h"
 #include "game/framework/roster.h"
+#include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
@@ -113,6 +115,8 @@ void VX_PreloadTask::LoadCommon() {
     Kill();
     return;
   }
+  // The save's start-up load comes after the later steps; its disk work need not wait.
+  SaveUtil::Get()->ReadSystemSaveAhead(kSaveBlockSize);
   for (uint32_t i = 0; i < 5; ++i) LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
   GetResidentGroup_Johchu()->Load();
   GAME_GetGameEnv()->RequestCatalogue(VX_GetSystemManager()->GetFileReader());
