@@ -59,6 +59,7 @@ VX_Timer* SystemTimer() {
 
 SaveUtil::~SaveUtil() {
   if (thread_.joinable()) thread_.join();
+  DropAhead();
 }
 
 SaveUtil* SaveUtil::Get() {
@@ -209,7 +210,66 @@ void SaveUtil::Reset() {
   failure_ = SaveUtilFailure();
 }
 
+void SaveUtil::ReadSystemSaveAhead(uint32_t size) {
+  DropAhead();
+  ahead_ = std::make_unique<Ahead>();
+  ahead_->block.resize(size);
+  ahead_->thread = std::thread([ahead = ahead_.get()] {
+    SaveUtil reader;
+    reader.job_.kind = 0;
+    reader.job_.buffer = ahead->block.data();
+    reader.job_.size = uint32_t(ahead->block.size());
+    reader.job_.folder.Assign(kSaveFolder);
+    reader.job_.fileName.Assign(kSaveFileName);
+    ahead->existsResult = reader.Exists();
+    ahead->existsFailure = reader.failure_;
+    reader.failure_ = SaveUtilFailure();
+    if (ahead->existsResult == kResultPresent) {
+      ahead->readResult = reader.Read();
+      ahead->readFailure = reader.failure_;
+    }
+    ahead->done.store(1, std::memory_order_release);
+    ahead->done.notify_all();
+  });
+}
+
+void SaveUtil::DropAhead() {
+  if (!ahead_) return;
+  if (ahead_->thread.joinable()) ahead_->thread.join();
+  ahead_.reset();
+}
+
+int SaveUtil::AnswerFromAhead(const SaveUtilRequest& request) {
+  if (!ahead_ || request.kind != 0) return -1;
+  const bool exists = request.code == 6 && !ahead_->existsTaken;
+  const bool read = request.code == 1 && ahead_->existsTaken && ahead_->existsResult == kResultPresent &&
+                    request.ioSize == ahead_->block.size();
+  if (!exists && !read) {
+    DropAhead();
+    return -1;
+  }
+  if (!ahead_->done.load(std::memory_order_acquire)) return 1;
+  if (ahead_->thread.joinable()) ahead_->thread.join();
+  if (request.beforeSystemSave) request.beforeSystemSave();
+  uint32_t result = ahead_->existsResult;
+  SaveUtilFailure failure = ahead_->existsFailure;
+  ahead_->existsTaken = true;
+  if (read) {
+    result = ahead_->readResult;
+    failure = ahead_->readFailure;
+    if (result == kResultOk && request.ioBlock) std::memcpy(request.ioBlock, ahead_->block.data(), request.ioSize);
+    DropAhead();
+  }
+  if (request.result) *request.result = result;
+  if (request.failure) *request.failure = failure;
+  return 0;
+}
+
 int SaveUtil::StartWorker(const SaveUtilRequest& request) {
+  if (!started_) {
+    const int answered = AnswerFromAhead(request);
+    if (answered >= 0) return answered;
+  }
   if (started_) {
     if (!done_.load(std::memory_order_acquire)) return 1;
     uint32_t result = result_.load(std::memory_order_acquire);
@@ -317,7 +377,10 @@ void SaveUtil::ThreadMain() {
   done_.notify_all();
 }
 
-void SaveUtil::WaitIdle() const { done_.wait(0, std::memory_order_acquire); }
+void SaveUtil::WaitIdle() const {
+  done_.wait(0, std::memory_order_acquire);
+  if (ahead_) ahead_->done.wait(0, std::memory_order_acquire);
+}
 
 int SaveUtil::EnsureJobFolder() {
   if (EnsureFolder(job_.folder.c_str(), 1)) return 1;

@@ -9,8 +9,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/name_buffer.h"
 
@@ -99,6 +101,11 @@ class SaveUtil {
                        uint32_t result = 0);
   // Answers 1 while the job of the request runs, 0 once its result has been handed back.
   int StartWorker(const SaveUtilRequest& request);
+  // Start-up tests for and reads the system save (a block of `size` bytes) ahead of its
+  // requests, beside the other loads: the first exists job and the read after it then
+  // answer what was found, the display settings written first as before every system
+  // job, without touching the disk again. Any other system job drops what was read.
+  void ReadSystemSaveAhead(uint32_t size);
   // Returns once no job runs (its result may still wait to be handed back).
   void WaitIdle() const;
   void Reset();
@@ -127,7 +134,21 @@ class SaveUtil {
     int (*checksumOK)(const void*, uint32_t) = nullptr;
   };
 
+  // The system save's exists test and read, made ahead on their own thread.
+  struct Ahead {
+    std::thread thread;
+    std::atomic<uint32_t> done{0};
+    std::vector<uint8_t> block;
+    uint32_t existsResult = 0, readResult = 0;
+    SaveUtilFailure existsFailure, readFailure;
+    bool existsTaken = false;
+  };
+
   void PrepareJob(const Job& job);
+  // The request answered from what was read ahead: 0 when answered, 1 while the reading
+  // runs, -1 when it does not serve the request.
+  int AnswerFromAhead(const SaveUtilRequest& request);
+  void DropAhead();
   void ThreadMain();
   uint32_t Write();
   uint32_t Read();
@@ -145,6 +166,7 @@ class SaveUtil {
   // Written by the job's thread before it is done.
   SaveUtilFailure failure_;
   VX_Timer* timer_ = nullptr;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 // The short form of a replay header that a player profile carries (104 bytes).

@@ -10,11 +10,13 @@
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/pac_unpack.h"
+#include "engine/core/save_util.h"
 #include "game/framework/game_env.h"
 #include "game/framework/game_work.h"
 #include "game/framework/mode_controller.h"
 #include "game/framework/pad_config_file.h"
 #include "game/framework/roster.h"
+#include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/save_sequence.h"
 #include "game/framework/scene_resources.h"
@@ -65,6 +67,9 @@ std::string StoryPackPath(uint32_t i) {
   return "data/story/script/" + name;
 }
 
+// A program started for a replay or a network battle alone goes there instead of the title.
+bool StartsTitle() { return !CONS_IsStandaloneReplay() && !GAME_IsStandaloneNetworkBattle(); }
+
 int RequestDone(int32_t request) {
   return request < 0 || VX_FileRequest::IsDone(VX_FileRequestQueue::Get(), uint32_t(request));
 }
@@ -113,6 +118,8 @@ void VX_PreloadTask::LoadCommon() {
     Kill();
     return;
   }
+  // The save's start-up load comes after the later steps; its disk work need not wait.
+  SaveUtil::Get()->ReadSystemSaveAhead(kSaveBlockSize);
   for (uint32_t i = 0; i < 5; ++i) LoadIntoSlot(kCommonPackTable[i].slot, kCommonPackTable[i].path, &commonRequests[i]);
   GetResidentGroup_Johchu()->Load();
   GAME_GetGameEnv()->RequestCatalogue(VX_GetSystemManager()->GetFileReader());
@@ -122,6 +129,8 @@ void VX_PreloadTask::LoadCommon() {
     if (i == kOpeningStoryPack) continue;
     LoadIntoSlot(kFirstStorySlot + i, StoryPackPath(i).c_str(), &storyRequests[i]);
   }
+  // Last in the reader's queue: the title needs them only after every later step.
+  if (StartsTitle()) TitleLoop_RequestPacksAhead();
   state = kWaitLoads;
 }
 
@@ -131,6 +140,8 @@ void VX_PreloadTask::WaitLoads() {
     if (!RequestDone(r)) return;
   for (int32_t r : storyRequests)
     if (!RequestDone(r)) return;
+  // Before the catalogue's test, which gives its request back once it answers loaded.
+  if (!TitleLoop_PacksAheadDone()) return;
   if (!GetResidentGroup_Johchu()->IsReady() || !GAME_GetGameEnv()->IsCatalogueLoaded()) return;
   for (const CommonPack& pack : kCommonPackTable)
     if (pack.unpack) GAME_UnpackFileSlot(pack.slot);
@@ -172,11 +183,7 @@ void VX_PreloadTask::StartTitle() {
   entry.state = result == 0 ? 1 : result == 1 ? 0 : 2;
   entry.objectHandle = 0;
   entry.stateFrames = 0;
-  if (CONS_IsStandaloneReplay()) {
-    CONS_StartStandaloneReplay();
-  } else if (GAME_IsStandaloneNetworkBattle()) {
-    GAME_StartStandaloneNetworkBattle();
-  } else {
+  if (StartsTitle()) {
     // The title opens its movie as it is built: the movie libraries load meanwhile, off the
     // main thread, while the title waits for its packs. Not sooner: the load holds the
     // dynamic loader's lock throughout, and the programs that the frames before the title
@@ -184,6 +191,10 @@ void VX_PreloadTask::StartTitle() {
     host::video::LoadFfmpegBehind();
     SCENE_CTitleLoopFactory title;
     tasks_->AddTask(&title, SCENE_CBase::kPriority);
+  } else if (CONS_IsStandaloneReplay()) {
+    CONS_StartStandaloneReplay();
+  } else {
+    GAME_StartStandaloneNetworkBattle();
   }
   GAME_CConsumerControllerTaskFactory controller(tasks_);
   tasks_->AddTask(&controller, GAME_CConsumerControllerTask::kPriority);

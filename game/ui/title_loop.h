@@ -61,6 +61,13 @@ class SCENE_CTitleLoop : public SCENE_CBase {
   void OpenMovie();
 };
 
+// Start-up asks for the title's own packs while the common packs still load; the first
+// title built afterwards takes them as read instead of asking again. `PacksAheadDone`
+// answers 1 once neither is still being read: the file requests must be done before the
+// request queue is reset.
+void TitleLoop_RequestPacksAhead();
+int TitleLoop_PacksAheadDone();
+
 // 1 while fade layer 0 or 1 runs.
 uint32_t IsScreenFading();
 // 1 when either player pressed logical button 5 or 1 this frame.

@@ -54,6 +54,7 @@ constexpr uint32_t kMovieList = 4;
 
 constexpr char kTitlePackPath[] = "data/etc/title.pac";
 constexpr char kOpeningMoviePath[] = "data/movie/didirazizavez.wmv";
+constexpr char kTitleMusicPath[] = "data/sound/bgm/02_title.pac";
 
 // Queues the file into the slot; a file the data folder lacks is not asked for (its pack is
 // then empty, which the build tolerates) and is refused once.
@@ -76,6 +77,26 @@ void UnpackTitleSlot(uint32_t slot) {
   VX_FileRequestQueue* queue = VX_FileRequestQueue::Get();
   if (GAME_UnpackFileSlot(slot) || !queue->ErrorCode) return;
   if (std::strcmp(queue->ErrorFile.c_str(), slots->NameOf(slots->GetBuffer(slot))) == 0) queue->ClearError();
+}
+
+// A pack asked for ahead of the title, until the title takes it.
+struct PackAhead {
+  uint32_t slot;
+  const char* path;
+  int32_t request = kNoRequest;
+  bool held = false;
+};
+PackAhead g_packsAhead[] = {{SCENE_CTitleLoop::kTitleSlot, kTitlePackPath},
+                            {SCENE_CTitleLoop::kMusicSlot, kTitleMusicPath}};
+
+// The pack's file request, or kNoRequest (finished) when it was read ahead into its slot.
+int32_t LoadOrTakeAhead(uint32_t slot, const char* path) {
+  for (PackAhead& ahead : g_packsAhead) {
+    if (ahead.slot != slot || !ahead.held) continue;
+    ahead.held = false;
+    if (GAME_GetFileSlotTable()->GetBuffer(slot)) return kNoRequest;
+  }
+  return LoadTitleFile(slot, path);
 }
 
 // Each state draws a few of the pack's images (the ranking pages' only on those pages):
@@ -151,6 +172,19 @@ void DropRankingParts(uint32_t slot) {
 
 }  // namespace
 
+void TitleLoop_RequestPacksAhead() {
+  for (PackAhead& ahead : g_packsAhead) {
+    ahead.request = LoadTitleFile(ahead.slot, ahead.path);
+    ahead.held = ahead.request != kNoRequest;
+  }
+}
+
+int TitleLoop_PacksAheadDone() {
+  for (const PackAhead& ahead : g_packsAhead)
+    if (ahead.held && !IsLoaded(ahead.request)) return 0;
+  return 1;
+}
+
 CFixedName256::CFixedName256(const char* name) : text{}, word(-1) {
   if (name) std::strncpy(text, name, sizeof(text) - 1);
 }
@@ -177,7 +211,7 @@ void SCENE_CTitleLoop::RequestLoads() {
 
 void SCENE_CTitleLoop::QueueLoads() {
   MarkResourceTables();
-  titlePackRequest = LoadTitleFile(kTitleSlot, kTitlePackPath);
+  titlePackRequest = LoadOrTakeAhead(kTitleSlot, kTitlePackPath);
   charPackRequestM = charPackRequestN = charPackRequestO = namePackRequest = kNoRequest;
   if (loadsRanking) {
     charPackRequestM = LoadTitleFile(kPortraitSlot, "data/etc/cmn_ch_m.pac");
@@ -185,7 +219,7 @@ void SCENE_CTitleLoop::QueueLoads() {
     charPackRequestO = LoadTitleFile(kRankNameSlot, "data/etc/cmn_ch_o.pac");
     namePackRequest = LoadTitleFile(kNameSlot, "data/etc/cmn_nm_g.pac");
   }
-  musicPackRequest = LoadTitleFile(kMusicSlot, "data/sound/bgm/02_title.pac");
+  musicPackRequest = LoadOrTakeAhead(kMusicSlot, kTitleMusicPath);
 }
 
 int SCENE_CTitleLoop::LoadsDone() const {

@@ -115,6 +115,56 @@ TEST_F(SaveUtilTest, SystemSaveIsWrittenTestedReadAndDeleted) {
   EXPECT_EQ(Run(System(4, &block)), SaveUtil::kResultOk);
 }
 
+// What start-up read ahead answers the first exists job and the read after it at once,
+// as the disk held it then; each job still writes the display settings first.
+TEST_F(SaveUtilTest, ASaveReadAheadAnswersTheFirstCheckAndReadAtOnce) {
+  Bytes block = Pattern(1000, 7);
+  ASSERT_EQ(Run(System(0, &block)), SaveUtil::kResultOk);
+  worker_.ReadSystemSaveAhead(1000);
+  worker_.WaitIdle();
+  const Bytes later = Pattern(1000, 9);
+  Put("Save/kssave.dat", later);
+
+  Bytes loaded(1000);
+  systemSaveHookCalls = 0;
+  result_ = 0xDEAD;
+  EXPECT_EQ(worker_.StartWorker(System(6, &loaded)), 0);
+  EXPECT_EQ(result_, SaveUtil::kResultPresent);
+  EXPECT_EQ(worker_.StartWorker(System(1, &loaded)), 0);
+  EXPECT_EQ(result_, SaveUtil::kResultOk);
+  EXPECT_EQ(loaded, block);
+  EXPECT_EQ(systemSaveHookCalls, 2);
+  // Taken once: the next read goes to the disk.
+  EXPECT_EQ(Run(System(1, &loaded)), SaveUtil::kResultOk);
+  EXPECT_EQ(loaded, later);
+}
+
+// A read ahead serves only a start-up's check and read: no save found, a write, a replay
+// job in between or a read of another size each leave it aside or drop it.
+TEST_F(SaveUtilTest, AnyOtherJobLeavesTheSaveReadAheadAside) {
+  Bytes block = Pattern(1000, 7), loaded(1000);
+  worker_.ReadSystemSaveAhead(1000);
+  EXPECT_EQ(worker_.StartWorker(System(1, &loaded)), 1) << "a read before the check goes to the disk";
+  while (worker_.StartWorker(System(1, &loaded))) std::this_thread::yield();
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultAbsent);
+
+  worker_.ReadSystemSaveAhead(1000);
+  worker_.WaitIdle();
+  result_ = 0xDEAD;
+  EXPECT_EQ(worker_.StartWorker(System(6, &block)), 0);
+  EXPECT_EQ(result_, SaveUtil::kResultAbsent);
+  EXPECT_EQ(Run(System(0, &block)), SaveUtil::kResultOk) << "the write after a check that found none";
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultPresent);
+
+  worker_.ReadSystemSaveAhead(1000);
+  worker_.WaitIdle();
+  ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
+  EXPECT_EQ(Run(Replay(3, -1)), SaveUtil::kResultOk) << "a replay job leaves the system save's alone";
+  EXPECT_EQ(worker_.StartWorker(System(6, &block)), 0);
+  Bytes larger(1001);
+  EXPECT_EQ(Run(System(1, &larger)), SaveUtil::kResultReadFailed) << "another size reads the disk";
+}
+
 TEST_F(SaveUtilTest, AShortReplayFileFailsAndLeavesTheRecordAsItWas) {
   ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
   Put("Save/Replay/replay1.dat", Pattern(SaveUtil::kReplaySize / 2, 9));

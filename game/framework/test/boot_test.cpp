@@ -15,13 +15,16 @@
 #include "game/framework/mode_controller.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/save_sequence.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/framework/test/booted_program_fixture.h"
 #include "game/framework/test/png_fixture.h"
 #include "game/framework/test/find_task.h"
 #include "game/framework/test/sample_tree_fixture.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "game/modes/story/story_script.h"
 #include "game/online/achievement_unlocker.h"
+#include "game/ui/etc_manager.h"
 #include "game/ui/title_loop.h"
 #include "host/app/window.h"
 #include "tools/kit/event_packs.h"
@@ -35,6 +38,21 @@ void RunFrames(VXWin_CApplication* app, uint32_t frames) {
 }
 
 using BootTest = SampleTreeTest;
+using BootOrderTest = BootedProgramTest;
+
+// The title's packs are read beside the common packs: the title starts with them in their
+// slots, after the save's start-up load, and is built from them.
+TEST_F(BootOrderTest, TheTitleStartsWithItsPacksReadAhead) {
+  Boot();
+  GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  ASSERT_TRUE(RunUntil([&] { return FindTask<SCENE_CTitleLoop>() != nullptr; }));
+  EXPECT_LT(FindTask<SCENE_CTitleLoop>()->phase, 2u) << "the title has asked for nothing yet";
+  EXPECT_FALSE(CSaveSequence::GetInstance()->IsBusy());
+  EXPECT_NE(slots->GetBuffer(SCENE_CTitleLoop::kTitleSlot), nullptr);
+  EXPECT_NE(slots->GetBuffer(SCENE_CTitleLoop::kMusicSlot), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>(); }));
+  EXPECT_GT(UiManager()->GetScriptFile(GAME_CETCManager::kSceneLayer)->GetEntryCount(), 0u);
+}
 
 TEST_F(BootTest, BootsThroughEveryStepToTheTitleAndDrawsIt) {
   const uint32_t readerStarts = VXWin_CFileReader_Thread::Get()->GetStartCount();
