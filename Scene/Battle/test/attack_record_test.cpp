@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -27,6 +28,7 @@ constexpr int32_t kRecordUnset = 0x7fffffff;
 constexpr size_t kRecordBytes = 444, kHitRecordBytes = 100;
 static_assert(sizeof(AttackData) == kRecordBytes);
 static_assert(sizeof(HitParams) == kHitRecordBytes);
+static_assert(offsetof(HitParams, words) == 8);
 
 using Image = std::array<uint8_t, kRecordBytes>;
 using HitImage = std::array<uint8_t, kHitRecordBytes>;
@@ -37,9 +39,12 @@ Image ImageOf(const AttackData& record) {
   return image;
 }
 
+// Bytes 6 and 7 are padding before the words: whatever the object's memory held before,
+// never part of the record, so they read as 0.
 HitImage ImageOf(const HitParams& record) {
   HitImage image;
   std::memcpy(image.data(), &record, sizeof record);
+  image[6] = image[7] = 0;
   return image;
 }
 

@@ -84,7 +84,11 @@ class StageManagerTest : public RenderRecording {
     VX_ParticleSystem::Get().limitMode = 2;
   }
   void TearDown() override {
+    // Clear keeps the request and the brightness; a battle test after this one starts
+    // from a whole, unrequested stage, as the program's round reset leaves it.
     manager->Clear();
+    manager->requestedVariant = BATTLE_CBGManager::kNoVariant;
+    manager->brightness = 1.0f;
     VX_ParticleSystem::Get().ReleaseAll();
     VX_ParticleManager::Get().state = 0;
     VX_ParticleManager::Get().SetStore(nullptr);

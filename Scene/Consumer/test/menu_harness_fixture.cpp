@@ -36,6 +36,8 @@ void PutSlot(uint32_t slot, const kit::Bytes& bytes) {
 
 void MenuHarness::SetUp() {
   FrontEndTest::SetUp();
+  // A test before may have closed its windows with a menu left on the focus stack.
+  GetUIInputState()->ResetUIState();
   Johchu();
   host::SelectAudioBackend(host::AudioBackend::Manual);
   VX_SoundStream::Get().StartManual();

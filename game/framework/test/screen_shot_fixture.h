@@ -38,6 +38,12 @@ class ScreenShotTest : public SampleTreeTest {
     settings.antiAliasing = settings.lightBloom = false;
     ASSERT_TRUE(kit::WriteDisplaySettings(PathOf("Documents"), settings));
   }
+  // A shot ended early by a failed assertion leaves the program running: the next test's
+  // boot would fail.
+  void TearDown() override {
+    if (GAME_GetPlatformManager()) GAME_Shutdown();
+    SampleTreeTest::TearDown();
+  }
 
   // Frames drawn at least before the picture where drawing starts late: off-screen targets
   // that a frame reads from earlier ones are filled by then.

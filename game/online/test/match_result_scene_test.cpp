@@ -12,6 +12,7 @@
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ReplayTheater.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/game_work.h"
 #include "game/online/net_sequence.h"
 #include "game/online/network_server.h"
@@ -74,6 +75,8 @@ class MatchResultSceneTest : public ::testing::Test {
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     GAME_GetNetworkModeWork()->SetLastWinner(0);
     MsgWindow_ResetAll();
+    // Closed windows leave the focus stack as it was: a test before may have left a menu on it.
+    GetUIInputState()->ResetUIState();
     notices = GAME_GetNetworkServer()->noticesEnabled;
   }
   void TearDown() override {

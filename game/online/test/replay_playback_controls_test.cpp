@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "game/framework/game_work.h"
 #include "game/framework/key_config.h"
 #include "game/framework/key_controler.h"
@@ -27,6 +28,8 @@ class PlaybackControlsTest : public ::testing::Test {
     previous = VX_GetSystemManager();
     manager.menuKey[0] = &pad;
     VX_SetSystemManager(&manager);
+    // Keys reach no one while a menu a test before left holds the focus.
+    GetUIInputState()->ResetUIState();
     GAME_GetGameWork().CurrentSide = 0;
     replay = std::make_unique<ReplayData>();
     replay->Reset();

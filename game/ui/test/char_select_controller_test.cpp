@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/test/scripted_menu_keys.h"
@@ -51,6 +52,9 @@ class CharSelectControllerTest : public EtcTest {
     GetUIInputState()->ResetUIState();
     GAME_InitFade();
     GAME_FadeReset(-1);
+    // No key configuration saved, as before any save is loaded: the colour keys are the
+    // fixed ones (a program booted before in this process loaded one).
+    CSaveDataManager::GetSaveData()->Fill(kSaveKeyBytes, 0, 2 * kKeyConfigSize);
     pads[0] = std::make_unique<Keys>(0);
     pads[1] = std::make_unique<Keys>(1);
     GAME_CGameWork& work = GAME_GetGameWork();

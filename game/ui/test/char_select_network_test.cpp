@@ -15,6 +15,7 @@
 #include "engine/core/net_packet_queue.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/key_config.h"
 #include "game/framework/match_setup.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
@@ -48,6 +49,9 @@ class NetCharSelectTest : public EtcTest, protected scriptedroom::ScriptedRoom {
     GetUIInputState()->ResetUIState();
     GAME_InitFade();
     GAME_FadeReset(-1);
+    // No key configuration saved, as before any save is loaded: the colour keys are the
+    // fixed ones (a program booted before in this process loaded one).
+    CSaveDataManager::GetSaveData()->Fill(kSaveKeyBytes, 0, 2 * kKeyConfigSize);
     pads[0] = std::make_unique<Keys>(0);
     pads[1] = std::make_unique<Keys>(1);
     GAME_CGameWork& work = GAME_GetGameWork();

@@ -23,11 +23,12 @@ TEST_F(EtcManager, ASlotsHandlesRunThrough128ValuesAndComeBackToTheFirst) {
     manager->Update(0);
     ASSERT_EQ(Count(), 0u);
   }
+  // Slot 0's handles are 1 + 513 k for k = 0 to 127; the pool is the process's, so the run
+  // starts at whatever k the tests before left.
   ASSERT_EQ(slotZero.size(), 129u);
-  EXPECT_EQ(slotZero[0], 1u);
-  EXPECT_EQ(slotZero[1], 514u);
-  EXPECT_EQ(slotZero[127], 65152u);
-  EXPECT_EQ(slotZero[128], 1u);
+  const uint32_t first = (slotZero[0] - 1) / 513;
+  for (uint32_t n = 0; n <= 128; ++n) EXPECT_EQ(slotZero[n], 1 + 513 * ((first + n) % 128)) << n;
+  EXPECT_EQ(slotZero[128], slotZero[0]);
 }
 
 TEST_F(EtcManager, AFullPoolReportsOnceUntilARecordIsFreed) {
