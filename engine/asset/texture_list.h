@@ -40,6 +40,8 @@ class VX_CTextureList {
   virtual uint32_t GetMipLevels() { return 0; }
   virtual uint32_t GetKind() { return 0; }
   virtual int ReleaseDevice() { return 1; }
+  // A render target's pixels are given back; its next write makes their storage again.
+  virtual int DropPixels() { return 1; }
   virtual int IsUploaded(uint32_t) { return 1; }
   // Whether texture i can be drawn now: a dynamic list answers whether it holds i, a joint
   // list places i on its shared surface, a plain list answers 1.
@@ -248,6 +250,7 @@ class VXSTEAM_CPostEffectTextureList final : public VXSTEAM_CTextureList {
   int Setup(uint32_t width, uint32_t height, uint32_t bits, uint32_t mips) override;
   int Capture(uint32_t i) override;
   int ReleaseDevice() override;
+  int DropPixels() override { return Restore(); }
   int Restore();
 };
 

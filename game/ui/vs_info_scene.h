@@ -46,6 +46,7 @@ class SCENE_CVSInfo : public SCENE_CBase {
 
  private:
   void BuildImages();
+  void DropSidePictures();
   uint32_t shownFrames_ = 0;
 };
 
