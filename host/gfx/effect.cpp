@@ -187,20 +187,17 @@ bool Effect::BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Pr
 Result Effect::CompileTechnique(EffectHandle technique) {
   if (technique == 0 || technique > techniques_.size()) return Result::InvalidCall;
   Technique& t = techniques_[technique - 1];
-  if (t.built) return t.programs[kFull].name ? Result::Ok : Result::Fail;
-  const EffectTechniqueDesc& desc = source_.techniques[technique - 1];
+  if (t.built) return t.state[kFull] != kProgramNone ? Result::Ok : Result::Fail;
   t.built = 1;
   device_->ProgramBuilt();
-  if (!BuildProgram(desc, kFull, &t.programs[kFull])) {
-    std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, desc.name, error_.c_str());
-    return Result::Fail;
-  }
-  if (desc.switchUniform)
-    t.programs[kFull].switchLocation = device_->GetBackend().UniformLocation(t.programs[kFull].name, desc.switchUniform);
   const bool software = device_->IsSoftware();
-  t.plain[kPlain] = software ? kPlainNotBuilt : kPlainNone;
-  t.plain[kPlainNeutral] = software && hasNeutral_ ? kPlainNotBuilt : kPlainNone;
-  return Result::Ok;
+  t.state[kFull] = kProgramNotBuilt;
+  t.state[kPlain] = software ? kProgramNotBuilt : kProgramNone;
+  t.state[kPlainNeutral] = software && hasNeutral_ ? kProgramNotBuilt : kProgramNone;
+  // The software device draws with the plain programs nearly always: its full program waits
+  // until a draw needs it (each program it builds stays resident).
+  if (software) return Result::Ok;
+  return HasProgram(t, kFull) ? Result::Ok : Result::Fail;
 }
 
 int Effect::IsTechniqueBuilt(EffectHandle technique) const {
@@ -218,21 +215,28 @@ Result Effect::BeginPass(uint32_t pass) {
   if (!begun_ || inPass_ || pass != 0) return Result::InvalidCall;
   Result r = CompileTechnique(EffectHandle(current_ + 1));
   if (!Succeeded(r)) return r;
+  if (!Bind(Wanted())) return Result::Fail;
   inPass_ = 1;
   device_->EffectInPass(this);
-  Bind(Wanted());
   return Result::Ok;
 }
 
-bool Effect::HasPlain(Technique& t, Epilogue epilogue) {
-  PlainState& state = t.plain[epilogue];
-  if (state == kPlainNotBuilt) {
-    // Without it the next program along draws.
-    const EffectTechniqueDesc& desc = source_.techniques[&t - techniques_.data()];
-    state = BuildProgram(desc, epilogue, &t.programs[epilogue]) ? kPlainBuilt : kPlainNone;
-    device_->PlainProgramBuilt();
+bool Effect::HasProgram(Technique& t, Epilogue epilogue) {
+  ProgramState& state = t.state[epilogue];
+  if (state == kProgramNotBuilt) {
+    const size_t index = size_t(&t - techniques_.data());
+    const EffectTechniqueDesc& desc = source_.techniques[index];
+    Program& program = t.programs[epilogue];
+    state = BuildProgram(desc, epilogue, &program) ? kProgramBuilt : kProgramNone;
+    if (epilogue != kFull) {
+      device_->PlainProgramBuilt();  // without it the next program along draws
+    } else if (state == kProgramNone) {
+      std::fprintf(stderr, "effect %s, technique %s: %s\n", source_.name, desc.name, error_.c_str());
+    } else if (desc.switchUniform) {
+      program.switchLocation = device_->GetBackend().UniformLocation(program.name, desc.switchUniform);
+    }
   }
-  return state == kPlainBuilt;
+  return state == kProgramBuilt;
 }
 
 bool Effect::Neutral() const {
@@ -252,11 +256,12 @@ Effect::Epilogue Effect::Wanted() const {
   return hasNeutral_ && Neutral() ? kPlainNeutral : kPlain;
 }
 
-void Effect::Bind(Epilogue epilogue) {
+bool Effect::Bind(Epilogue epilogue) {
   Technique& t = techniques_[current_];
   boundEpilogue_ = epilogue;
-  if (epilogue == kPlainNeutral && !HasPlain(t, kPlainNeutral)) epilogue = kPlain;
-  if (epilogue == kPlain && !HasPlain(t, kPlain)) epilogue = kFull;
+  if (epilogue == kPlainNeutral && !HasProgram(t, kPlainNeutral)) epilogue = kPlain;
+  if (epilogue == kPlain && !HasProgram(t, kPlain)) epilogue = kFull;
+  if (epilogue == kFull && !HasProgram(t, kFull)) return false;  // the last program stays
   Program& program = t.programs[epilogue];
   bound_ = &program;
   Backend& backend = device_->GetBackend();
@@ -264,6 +269,7 @@ void Effect::Bind(Epilogue epilogue) {
   Upload(program);
   if (program.switchLocation >= 0)
     backend.SetUniform(program.switchLocation, ParamType::Float, 1, &source_.techniques[current_].switchValue);
+  return true;
 }
 
 void Effect::SuitStates() {

@@ -133,10 +133,10 @@ class Effect {
     int switchLocation = -1;
   };
   enum Epilogue { kFull, kPlain, kPlainNeutral, kEpilogues };
-  enum PlainState { kPlainNone, kPlainNotBuilt, kPlainBuilt };
+  enum ProgramState { kProgramNone, kProgramNotBuilt, kProgramBuilt };
   struct Technique {
     int built = 0;
-    PlainState plain[kEpilogues] = {};  // the plain programs' (kFull's is unused)
+    ProgramState state[kEpilogues] = {};
     Program programs[kEpilogues];
   };
 
@@ -147,13 +147,14 @@ class Effect {
   // another effect has used the program since).
   void Upload(Program& program);
   bool BuildProgram(const EffectTechniqueDesc& desc, Epilogue epilogue, Program* program);
-  // Whether the technique has the plain program, building it on first asking.
-  bool HasPlain(Technique& t, Epilogue epilogue);
+  // Whether the technique has the epilogue's program, building it on first asking.
+  bool HasProgram(Technique& t, Epilogue epilogue);
   // The program the device's states and the colour parameters' values ask for.
   Epilogue Wanted() const;
   bool Neutral() const;
-  // Makes the current technique's program for the epilogue the one drawn with.
-  void Bind(Epilogue epilogue);
+  // Makes the current technique's program for the epilogue (or the next one along) the one
+  // drawn with; false when none of them builds.
+  bool Bind(Epilogue epilogue);
   void LeavePass();
 
   Device* device_;
