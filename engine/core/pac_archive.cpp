@@ -1,5 +1,6 @@
 #include "engine/core/pac_archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/byte_view.h"
@@ -77,4 +78,62 @@ int32_t VX_PacArchive::Find(const char* name) const {
 uint32_t VX_PacArchive::FindIndex(const char* name) const {
   int32_t i = Find(name);
   return i < 0 ? 0 : static_cast<uint32_t>(i);
+}
+
+namespace {
+
+uint64_t AlignedTo16(uint64_t at) { return (at + 15) & ~uint64_t(15); }
+
+bool IsDropped(std::span<const uint32_t> dropped, uint32_t i) {
+  return std::find(dropped.begin(), dropped.end(), i) != dropped.end();
+}
+
+}  // namespace
+
+const char* VX_PacArchive::MeasureWithout(std::span<const uint32_t> dropped, uint32_t* copySize) const {
+  // The copy rewrites entry words inside the bytes before the data area.
+  if (kHeaderSize + uint64_t(count_) * stride_ > base_) return "its data area begins inside its entry table";
+  for (uint32_t i : dropped)
+    if (i >= count_) return "a dropped entry is past the entry count";
+  uint64_t at = base_;
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (IsDropped(dropped, i)) continue;
+    at = AlignedTo16(at) + GetSize(i);
+    if (at > 0xFFFFFFFFu) return "the copy would pass 4 GB";
+  }
+  *copySize = static_cast<uint32_t>(at);
+  return nullptr;
+}
+
+const char* VX_PacArchive::SizeWithout(const void* data, size_t size, std::span<const uint32_t> dropped,
+                                       uint32_t* copySize) {
+  *copySize = 0;
+  VX_PacArchive pac;
+  const char* refusal = pac.Read(data, size);
+  return refusal ? refusal : pac.MeasureWithout(dropped, copySize);
+}
+
+const char* VX_PacArchive::CopyWithout(const void* data, size_t size, std::span<const uint32_t> dropped, uint8_t* out,
+                                       size_t capacity) {
+  VX_PacArchive pac;
+  uint32_t copySize = 0;
+  const char* refusal = pac.Read(data, size);
+  if (!refusal) refusal = pac.MeasureWithout(dropped, &copySize);
+  if (refusal) return refusal;
+  if (!out || copySize > capacity) return "the copy does not fit the buffer given";
+  std::memcpy(out, pac.data_, pac.base_);
+  uint64_t at = pac.base_;
+  for (uint32_t i = 0; i < pac.count_; ++i) {
+    uint32_t words[2] = {0, 0};  // data offset, data size
+    if (!IsDropped(dropped, i)) {
+      const uint64_t start = AlignedTo16(at);
+      std::memset(out + at, 0, start - at);
+      std::memcpy(out + start, pac.GetData(i), pac.GetSize(i));
+      words[0] = static_cast<uint32_t>(start - pac.base_);
+      words[1] = pac.GetSize(i);
+      at = start + words[1];
+    }
+    std::memcpy(out + (pac.Entry(i) - pac.data_) + pac.nameLength_ + 4, words, sizeof(words));
+  }
+  return nullptr;
 }

@@ -3,9 +3,11 @@
 // it. Opening checks the header, the entry table and every entry's range against the
 // size given, and a refused archive (logged with the reason, naming the file of the slot
 // that holds the bytes) has no entries, so every later read stays inside the data.
+// SizeWithout and CopyWithout make a smaller archive that leaves some entries' data out.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class VX_PacArchive {
  public:
@@ -39,12 +41,28 @@ class VX_PacArchive {
   // nameLength + 12.
   static uint64_t StrideFor(uint32_t nameLength) { return ((uint64_t(nameLength) + 12) & ~uint64_t(15)) + 16; }
 
+  // A copy of the archive in `data` without the data of the entries listed in `dropped`:
+  // the header and entry table as they are (every name kept), then each kept entry's data
+  // in entry order, each starting at the next multiple of 16 from the archive's start; a
+  // dropped entry's offset and size become 0. Both answer null, or why no copy can be made
+  // (the bytes are not an archive, its data area begins inside its entry table, a listed
+  // index is at or past the count, or the copy would pass 4 GB); nothing is logged.
+  // SizeWithout gives the copy's size (0 when refused).
+  static const char* SizeWithout(const void* data, size_t size, std::span<const uint32_t> dropped,
+                                 uint32_t* copySize);
+  // Writes the copy into `out` (not overlapping `data`); refused, writing nothing, when
+  // `capacity` is below the copy's size.
+  static const char* CopyWithout(const void* data, size_t size, std::span<const uint32_t> dropped, uint8_t* out,
+                                 size_t capacity);
+
  private:
   const uint8_t* Entry(uint32_t i) const { return data_ + kHeaderSize + uint64_t(i) * stride_; }
   uint32_t EntryWord(uint32_t i, uint32_t at) const;
   // Opens without logging: null, or the reason the bytes were refused (the view empty).
   const char* Read(const void* data, size_t size);
   const char* ReadHeader(const void* data, size_t size);
+  // The size of this open archive's copy without the dropped entries: null, or the refusal.
+  const char* MeasureWithout(std::span<const uint32_t> dropped, uint32_t* copySize) const;
 
   const uint8_t* data_ = nullptr;
   uint32_t count_ = 0;

@@ -134,40 +134,22 @@ void BuildFighterLists(const VX_PacArchive& pack, const char* prefix, const char
 void RegisterPackImages(uint32_t slot) { RegisterImages(SlotArchive(slot), kTitleHipTexture); }
 
 // The pack without the ranking pages' fonts and backgrounds (most of its bytes), in a
-// buffer of its own; done before anything points into the pack.
+// buffer of its own; done before anything points into the pack. A pack that cannot be
+// copied stays whole: the build names a damaged one.
 void DropRankingParts(uint32_t slot) {
   GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
-  const VX_PacArchive pack = SlotArchive(slot);
-  if (pack.GetCount() < SCENE_CTitleLoop::kSubFiles) return;
-  const uint8_t* old = slots->GetBuffer(slot);
-  uint32_t base = 0, nameLength = 0;
-  std::memcpy(&base, old + 4, 4);
-  std::memcpy(&nameLength, old + 20, 4);
-  const auto dropped = [](uint32_t i) {
-    return i == SCENE_CTitleLoop::kFontImages || i == SCENE_CTitleLoop::kBackgrounds;
-  };
-  const auto aligned = [](uint64_t at) { return (at + 15) & ~uint64_t(15); };
-  uint64_t size = base;
-  for (uint32_t i = 0; i < pack.GetCount(); ++i)
-    if (!dropped(i)) size = aligned(size) + pack.GetSize(i);
-  if (size >= slots->GetSize(slot)) return;
-  uint8_t* fresh = GAME_CFileSlotTable::AllocateBuffer(uint32_t(size));
-  if (!fresh) return;
-  std::memcpy(fresh, old, base);
-  uint64_t at = base;
-  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
-    uint32_t words[2] = {0, 0};  // offset from the data area, size
-    if (!dropped(i)) {
-      at = aligned(at);
-      std::memcpy(fresh + at, pack.GetData(i), pack.GetSize(i));
-      words[0] = uint32_t(at - base);
-      words[1] = pack.GetSize(i);
-      at += pack.GetSize(i);
-    }
-    std::memcpy(fresh + (pack.GetEntries() - old) + size_t(i) * pack.GetEntryStride() + nameLength + 4, words,
-                sizeof(words));
+  const uint8_t* pack = slots->GetBuffer(slot);
+  const uint32_t packSize = slots->GetSize(slot);
+  const uint32_t dropped[] = {SCENE_CTitleLoop::kFontImages, SCENE_CTitleLoop::kBackgrounds};
+  uint32_t size = 0;
+  if (VX_PacArchive::SizeWithout(pack, packSize, dropped, &size) || size >= packSize) return;
+  uint8_t* copy = GAME_CFileSlotTable::AllocateBuffer(size);
+  if (!copy) return;
+  if (VX_PacArchive::CopyWithout(pack, packSize, dropped, copy, size)) {
+    GAME_CFileSlotTable::FreeBuffer(copy);
+    return;
   }
-  slots->Adopt(slot, fresh, uint32_t(size));
+  slots->Adopt(slot, copy, size);
 }
 
 }  // namespace

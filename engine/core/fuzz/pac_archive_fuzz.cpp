@@ -26,12 +26,36 @@ void Walk(const uint8_t* data, size_t size, int depth) {
   }
 }
 
+// Copies the archive without its odd entries; a copy that is made must read back with
+// every name, the kept entries' bytes and the dropped ones empty.
+void CopyWithoutOddEntries(const uint8_t* data, size_t size) {
+  VX_PacArchive pac(data, size);
+  std::vector<uint32_t> dropped;
+  for (uint32_t i = 1; i < pac.GetCount(); i += 2) dropped.push_back(i);
+  uint32_t copySize = 0;
+  if (VX_PacArchive::SizeWithout(data, size, dropped, &copySize) || copySize > (64u << 20)) return;
+  std::vector<uint8_t> copy(copySize);
+  if (VX_PacArchive::CopyWithout(data, size, dropped, copy.data(), copy.size())) __builtin_trap();
+  VX_PacArchive result(copy.data(), copy.size());
+  if (result.GetCount() != pac.GetCount()) __builtin_trap();
+  for (uint32_t i = 0; i < pac.GetCount(); ++i) {
+    const char* name = pac.GetName(i);
+    const char* copyName = result.GetName(i);
+    if (!name != !copyName || (name && std::strcmp(name, copyName) != 0)) __builtin_trap();
+    const uint32_t kept = i % 2 ? 0 : pac.GetSize(i);
+    if (result.GetSize(i) != kept || (kept && std::memcmp(result.GetData(i), pac.GetData(i), kept) != 0))
+      __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Walk(data, size, 0);
+  CopyWithoutOddEntries(data, size);
   std::vector<uint8_t> copy(data, data + size);
   VX_PacUnscrambleInPlace(copy.data(), static_cast<uint32_t>(copy.size()), VX_PacNameSeed("fuzz.pac"));
   Walk(copy.data(), copy.size(), 0);
+  CopyWithoutOddEntries(copy.data(), copy.size());
   return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,172 @@ TEST(PacScramble, HandWrittenWordsUnscrambleByTheChain) {
   data.push_back(stored1);
   VX_PacUnscrambleInPlace(data.data(), 5, 5489);
   EXPECT_EQ(data, (Bytes{'F', 'P', 'A', 'C', 'x'}));
+}
+
+}  // namespace
+
+namespace {
+
+// Opens the copy of `archive` without `dropped`, written into a buffer of exactly its size.
+Bytes CopyWithout(const Bytes& archive, std::span<const uint32_t> dropped) {
+  uint32_t size = 0;
+  EXPECT_EQ(VX_PacArchive::SizeWithout(archive.data(), archive.size(), dropped, &size), nullptr);
+  Bytes copy(size, 0xAA);  // padding the copy leaves must come out zero
+  EXPECT_EQ(VX_PacArchive::CopyWithout(archive.data(), archive.size(), dropped, copy.data(), size), nullptr);
+  return copy;
+}
+
+TEST(PacCopyWithout, KeepsTheOtherEntriesNamesAndBytes) {
+  const std::vector<kit::PacEntry> entries = {{"hip", Pattern(37, 1)},     {"dds", Pattern(16, 2)},
+                                              {"fonts", Pattern(300, 3)},  {"backgrounds", Pattern(1000, 4)},
+                                              {"empty", Pattern(0)},       {"script", Pattern(5, 6)}};
+  const Bytes archive = kit::WritePac(entries);
+  const std::vector<std::vector<uint32_t>> droppedSets = {{}, {2, 3}, {0}, {5}, {3, 3}, {0, 1, 2, 3, 4, 5}};
+  for (const std::vector<uint32_t>& dropped : droppedSets) {
+    const std::string what = ::testing::PrintToString(dropped);
+    const Bytes copy = CopyWithout(archive, dropped);
+    VX_PacArchive pac;
+    ASSERT_EQ(pac.Open(copy.data(), copy.size()), 1) << what;
+    ASSERT_EQ(pac.GetCount(), entries.size()) << what;
+    EXPECT_EQ(Bytes(copy.begin(), copy.begin() + 32), Bytes(archive.begin(), archive.begin() + 32)) << what;
+    uint64_t end = pac.GetEntries() + entries.size() * pac.GetEntryStride() - copy.data();
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+      EXPECT_STREQ(pac.GetName(i), entries[i].name.c_str()) << what << " entry " << i;
+      if (std::find(dropped.begin(), dropped.end(), i) != dropped.end()) {
+        EXPECT_EQ(pac.GetSize(i), 0u) << what << " entry " << i;
+        continue;
+      }
+      const uint64_t at = pac.GetData(i) - copy.data();
+      EXPECT_EQ(at % 16, 0u) << what << " entry " << i;
+      ASSERT_EQ(Bytes(pac.GetData(i), pac.GetData(i) + pac.GetSize(i)), entries[i].data) << what << " entry " << i;
+      EXPECT_TRUE(std::all_of(copy.begin() + end, copy.begin() + at, [](uint8_t b) { return b == 0; })) << what << " entry " << i;
+      end = at + pac.GetSize(i);
+    }
+    EXPECT_EQ(copy.size(), end) << what << ": the copy ends with its last kept entry";
+  }
+  EXPECT_LE(CopyWithout(archive, droppedSets[1]).size() + 300 + 1000, archive.size());
+}
+
+void AppendEntry(Bytes& b, const char* name, uint32_t reserved, uint32_t offset, uint32_t size) {
+  const size_t length = strnlen(name, 4);
+  for (size_t k = 0; k < 4; ++k) b.push_back(k < length ? uint8_t(name[k]) : 0);
+  AppendU32(b, reserved);
+  AppendU32(b, offset);
+  AppendU32(b, size);
+  b.resize(b.size() + 16, 0);  // name length 4: a stride of 32
+}
+
+// Written from the format table: three entries, name length 4, the data area at 130 (not a
+// multiple of 16) holding the entries' data out of order, reserved words set.
+Bytes HandWrittenArchiveToCopy(uint32_t flags, const char* firstName) {
+  Bytes b = {'F', 'P', 'A', 'C'};
+  AppendU32(b, 130);  // data base
+  AppendU32(b, 0xDEADBEEF);
+  AppendU32(b, 3);
+  AppendU32(b, flags);
+  AppendU32(b, 4);
+  AppendU32(b, 0x11111111);
+  AppendU32(b, 0x22222222);
+  AppendEntry(b, firstName, 0x33333333, 9, 3);
+  AppendEntry(b, "big", 0, 0, 5);
+  AppendEntry(b, "z", 0x44444444, 5, 4);
+  b.resize(130, 0xEE);
+  b.insert(b.end(), {'B', 'B', 'B', 'B', 'B', 'z', 'z', 'z', 'z', 'a', 'a', 'a'});
+  return b;
+}
+
+TEST(PacCopyWithout, HandWrittenArchivesNamedAndUnnamed) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    char firstName[5];
+  } cases[] = {{"named", 0, "ab"}, {"unnamed, name bytes unterminated", VX_PacArchive::kFlagNoNames, "abcd"}};
+  for (const Case& c : cases) {
+    const Bytes archive = HandWrittenArchiveToCopy(c.flags, c.firstName);
+    ASSERT_EQ(VX_PacArchive(archive.data(), archive.size()).GetCount(), 3u) << c.what;
+    const uint32_t dropped[] = {1};
+    // The prefix as it was but for the entry words; entry 0 at 144 (offset 14), entry 2 at
+    // 160 (offset 30), zeros between.
+    Bytes expected(archive.begin(), archive.begin() + 130);
+    PutU32(expected, 32 + 8, 14);
+    PutU32(expected, 64 + 8, 0);
+    PutU32(expected, 64 + 12, 0);
+    PutU32(expected, 96 + 8, 30);
+    expected.resize(144, 0);
+    expected.insert(expected.end(), {'a', 'a', 'a'});
+    expected.resize(160, 0);
+    expected.insert(expected.end(), {'z', 'z', 'z', 'z'});
+    EXPECT_EQ(CopyWithout(archive, dropped), expected) << c.what;
+  }
+}
+
+TEST(PacCopyWithout, RefusesBadArchivesAndIndicesWithoutWriting) {
+  const Bytes good = kit::WritePac(ThreeEntries());
+  const uint32_t stride = VX_PacArchive::StrideFor(good[20]);
+  const size_t entry1 = 32 + stride + good[20];  // entry 1's reserved word
+  struct Case {
+    const char* what;
+    void (*damage)(Bytes&, size_t);
+    std::vector<uint32_t> dropped;
+    int64_t capacity;  // added to the copy's size, or 0 for a 1024-byte buffer
+  } cases[] = {
+      {"short header", [](Bytes& b, size_t) { b.resize(31); }, {}, 0},
+      {"cut data", [](Bytes& b, size_t) { b.resize(b.size() - 20); }, {}, 0},
+      {"cut table", [](Bytes& b, size_t) { b.resize(32 + 20); }, {}, 0},
+      {"count past the end", [](Bytes& b, size_t) { PutU32(b, 12, 0x10000000); }, {}, 0},
+      {"count one past the end",
+       [](Bytes& b, size_t) { PutU32(b, 12, uint32_t((b.size() - 32) / VX_PacArchive::StrideFor(b[20]) + 1)); },
+       {},
+       0},
+      {"data base past the end", [](Bytes& b, size_t) { PutU32(b, 4, static_cast<uint32_t>(b.size()) + 1); }, {}, 0},
+      {"data base inside the table", [](Bytes& b, size_t) { PutU32(b, 4, 40); }, {}, 0},
+      {"data offset past the end", [](Bytes& b, size_t at) { PutU32(b, at + 4, 0xFFFFFFF0); }, {}, 0},
+      {"data size past the end", [](Bytes& b, size_t at) { PutU32(b, at + 8, static_cast<uint32_t>(b.size())); }, {}, 0},
+      {"dropped index at the count", [](Bytes&, size_t) {}, {0, 3}, 0},
+      {"buffer one byte short", [](Bytes&, size_t) {}, {1}, -1},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = good;
+    c.damage(damaged, entry1);
+    // Exactly sized, so a read past the end is caught by the address sanitizer.
+    const std::vector<uint8_t> bytes(damaged.begin(), damaged.end());
+    uint32_t size = 1;
+    const char* sized = VX_PacArchive::SizeWithout(bytes.data(), bytes.size(), c.dropped, &size);
+    size_t capacity = 1024;
+    if (c.capacity) {
+      ASSERT_EQ(sized, nullptr) << c.what;
+      capacity = size + c.capacity;
+    } else {
+      EXPECT_NE(sized, nullptr) << c.what;
+      EXPECT_EQ(size, 0u) << c.what;
+    }
+    Bytes out(1024, 0xAA);
+    const char* refusal = VX_PacArchive::CopyWithout(bytes.data(), bytes.size(), c.dropped, out.data(), capacity);
+    ASSERT_NE(refusal, nullptr) << c.what;
+    EXPECT_GT(std::strlen(refusal), 0u) << c.what;
+    EXPECT_EQ(out, Bytes(1024, 0xAA)) << c.what << ": a refused copy writes nothing";
+  }
+  EXPECT_NE(VX_PacArchive::CopyWithout(good.data(), good.size(), {}, nullptr, 1024), nullptr);
+  uint32_t size = 1;
+  EXPECT_NE(VX_PacArchive::SizeWithout(nullptr, 100, {}, &size), nullptr);
+}
+
+// Entries that share one blob can make a copy larger than 4 GB, which no 32-bit size or
+// offset holds.
+TEST(PacCopyWithout, RefusesACopyPast4GB) {
+  constexpr uint32_t kCount = 1u << 14, kBlob = 1u << 18;
+  Bytes b(32 + kCount * 16 + kBlob, 0);
+  std::memcpy(b.data(), "FPAC", 4);
+  PutU32(b, 4, 32 + kCount * 16);
+  PutU32(b, 12, kCount);
+  for (uint32_t i = 0; i < kCount; ++i) PutU32(b, 32 + i * 16 + 8, kBlob);  // name length 0: stride 16
+  ASSERT_EQ(VX_PacArchive(b.data(), b.size()).GetCount(), kCount);
+  uint32_t size = 1;
+  EXPECT_NE(VX_PacArchive::SizeWithout(b.data(), b.size(), {}, &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  const uint32_t lastTwo[] = {kCount - 2, kCount - 1};
+  EXPECT_EQ(VX_PacArchive::SizeWithout(b.data(), b.size(), lastTwo, &size), nullptr);
+  EXPECT_EQ(size, 32 + kCount * 16 + uint64_t(kCount - 2) * kBlob);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/pac_archive.h"
+#include "engine/core/pac_unpack.h"
 #include "engine/core/refusal_log.h"
 #include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/booted_program_fixture.h"
@@ -101,20 +103,35 @@ TEST_F(MainMenuMissingPackTest, TheMenuOpensWithoutItsGroupAndMusicAndNamesThem)
 }
 
 // A title begun at the maker logo never shows the ranking pages: it keeps its pack without
-// their fonts and backgrounds (most of the pack), and its logo, menu and script still work.
+// their fonts and backgrounds (most of the pack), every other part as it was, and its
+// logo, menu and script still work.
 using TitlePackTest = TitleDamagedPackTest;
 TEST_F(TitlePackTest, ATitleWithoutRankingPagesKeepsItsPackWithoutTheirParts) {
-  const std::string packed = ReadFile(PathOf(kTitlePack));
-  ASSERT_GT(packed.size(), 16u);
+  std::string whole = ReadFile(PathOf(kTitlePack));
+  ASSERT_GT(whole.size(), 16u);
   uint32_t unpacked = 0;
-  std::memcpy(&unpacked, packed.data() + 8, 4);
+  std::memcpy(&unpacked, whole.data() + 8, 4);
+  whole.resize(std::max<size_t>(whole.size(), unpacked));
+  ASSERT_EQ(GAME_UnpackPacked(whole.data(), uint32_t(whole.size())), 1);
   Boot();
   ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>() && TitleMenuShown(); }));
   EXPECT_NE(GAME_CETCManager::GetInstance()->titleLoopState.objectHandle, 0u) << "the title menu has its object";
-  constexpr uint32_t kTitleSlot = 151;
-  const uint32_t kept = GAME_GetFileSlotTable()->GetSize(kTitleSlot);
-  EXPECT_GT(kept, 0u);
+  const GAME_CFileSlotTable* slots = GAME_GetFileSlotTable();
+  const uint32_t kept = slots->GetSize(SCENE_CTitleLoop::kTitleSlot);
   EXPECT_LT(kept, unpacked / 2) << "the ranking pages' parts are still held";
+  const VX_PacArchive original(whole.data(), unpacked);
+  const VX_PacArchive pack(slots->GetBuffer(SCENE_CTitleLoop::kTitleSlot), kept);
+  ASSERT_EQ(pack.GetCount(), original.GetCount());
+  ASSERT_GE(pack.GetCount(), uint32_t(SCENE_CTitleLoop::kSubFiles));
+  for (uint32_t i = 0; i < pack.GetCount(); ++i) {
+    EXPECT_STREQ(pack.GetName(i), original.GetName(i)) << i;
+    if (i == SCENE_CTitleLoop::kFontImages || i == SCENE_CTitleLoop::kBackgrounds) {
+      EXPECT_EQ(pack.GetSize(i), 0u) << i;
+      continue;
+    }
+    ASSERT_EQ(pack.GetSize(i), original.GetSize(i)) << i;
+    EXPECT_EQ(std::memcmp(pack.GetData(i), original.GetData(i), pack.GetSize(i)), 0) << i;
+  }
   EXPECT_EQ(VX_RefusalCount(kTitlePack), 0u);
 }
 
