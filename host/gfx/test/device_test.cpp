@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace host::gfx {
@@ -61,10 +62,10 @@ class DeviceTest : public ::testing::TestWithParam<DeviceBackend> {
   bool Gl() const { return GetParam() == DeviceBackend::Gl; }
   // The test effect and its declaration set for drawing over the whole back buffer, cleared
   // to blue, without depth; the fixture keeps both.
-  Effect* StartPlainDraw(Surface** backBuffer, const EffectSource& source = kSource) {
+  Effect* StartPlainDraw(Surface** backBuffer, const EffectSource& source = kSource, EffectPool* pool = nullptr) {
     Effect* effect = nullptr;
     VertexDeclaration* decl = nullptr;
-    EXPECT_EQ(device_->CreateEffect(source, nullptr, &effect), Result::Ok);
+    EXPECT_EQ(device_->CreateEffect(source, pool, &effect), Result::Ok);
     plainEffect_.reset(effect);
     if (!effect) return nullptr;
     device_->CreateVertexDeclaration(kSimple, &decl);
@@ -296,6 +297,111 @@ void main() {
   effect->End();
   if (device_->IsSoftware()) {
     EXPECT_EQ(device_->Stats().plainProgramsBuilt, built + 2);  // neutral, plain
+  }
+}
+
+// Every setter that can change a colour the neutral program leaves out, on the effect's own
+// values and on one shared through a pool (set by this effect or another): the draw after a
+// change to a non-neutral value draws with the plain program, inside the pass, and the first
+// draw after the neutral value is back draws with the neutral one again, in the next pass.
+TEST_P(DeviceTest, NeutralProgramFollowsEverySetterOfTheColours) {
+  if (!Gl()) GTEST_SKIP() << "the null device draws no pixels";
+  static const char* const fragment = R"(
+uniform vec4 u_addColor;
+uniform vec4 u_exCol0;
+uniform vec4 u_exCol1;
+in vec4 v_color;
+void main() {
+  vec4 c = v_color;
+#ifdef KS_NEUTRAL
+  c.g = 1.0;  // tells the neutral program's pixels apart
+#else
+  c.rgb = c.rgb * u_exCol0.rgb * u_exCol1.rgb + u_addColor.rgb;
+#endif
+  ks_color = ks_finish(c, 1.0);
+}
+)";
+  static const float ones[4] = {1, 1, 1, 1};
+  static const EffectParamDesc params[] = {
+      kParams[0],
+      {"ADDCOLOR", "u_addColor", host::gfx::ParamType::Float4, 1, Sampler::PointClamp, 0, nullptr},
+      {"EXTEXTURECOL0", "u_exCol0", host::gfx::ParamType::Float4, 1, Sampler::PointClamp, 0, ones},
+      {"EXTEXTURECOL1", "u_exCol1", host::gfx::ParamType::Float4, 1, Sampler::PointClamp, 1, ones}};
+  const EffectSource source = {"neutral", kVs, fragment, kTechniques, 1, params, 4};
+  EffectPool pool;
+  Surface* bb = nullptr;
+  Effect* effect = StartPlainDraw(&bb, source, &pool);
+  ASSERT_NE(effect, nullptr);
+  Effect* made = nullptr;
+  ASSERT_EQ(device_->CreateEffect(source, &pool, &made), Result::Ok);
+  const std::unique_ptr<Effect> other(made);
+  enum Setter { kVector, kFloat, kFloatArray, kMatrix };
+  struct Case {
+    const char* what;
+    const char* semantic;
+    bool throughOther;  // set through the other effect on the pool
+    Setter setter;
+    float value[4];     // SetFloat sends the first, SetFloatArray the first three
+    uint32_t pixel;     // drawn after the change; 0: the neutral program's
+  };
+  const Case cases[] = {
+      {"add, vector", "ADDCOLOR", false, kVector, {1, 0, 0, 0}, 0xFF4040},
+      {"add, vector, alpha only", "ADDCOLOR", false, kVector, {0, 0, 0, 1}, 0},
+      {"add, float", "ADDCOLOR", false, kFloat, {1, 0, 0, 0}, 0xFF4040},
+      {"add, float array", "ADDCOLOR", false, kFloatArray, {0, 0, 1, 0}, 0x4040FF},
+      {"add, matrix refused", "ADDCOLOR", false, kMatrix, {1, 1, 1, 1}, 0},
+      {"layer colour, vector", "EXTEXTURECOL0", false, kVector, {0, 1, 1, 1}, 0x004040},
+      {"layer colour, vector, alpha only", "EXTEXTURECOL0", false, kVector, {1, 1, 1, 0}, 0},
+      {"layer colour, float", "EXTEXTURECOL0", false, kFloat, {0, 1, 1, 1}, 0x004040},
+      {"layer colour, float array", "EXTEXTURECOL0", false, kFloatArray, {1, 0, 1, 1}, 0x400040},
+      {"shared layer colour, vector", "EXTEXTURECOL1", false, kVector, {1, 1, 0, 1}, 0x404000},
+      {"shared layer colour, float", "EXTEXTURECOL1", false, kFloat, {0, 1, 1, 1}, 0x004040},
+      {"shared layer colour through the other effect, vector", "EXTEXTURECOL1", true, kVector, {1, 0, 1, 1},
+       0x400040},
+      {"shared layer colour through the other effect, float array", "EXTEXTURECOL1", true, kFloatArray, {1, 1, 0, 1},
+       0x404000},
+  };
+  auto set = [](Effect* e, const Case& c, const float* v) {
+    const EffectHandle h = e->GetParameterBySemantic(0, c.semantic);
+    const float m[16] = {v[0], v[1], v[2], v[3]};
+    switch (c.setter) {
+      case kVector:
+        return e->SetVector(h, v);
+      case kFloat:
+        return e->SetFloat(h, v[0]);
+      case kFloatArray:
+        return e->SetFloatArray(h, v, 3);
+      case kMatrix:
+        return e->SetMatrix(h, m);
+    }
+    return Result::Fail;
+  };
+  // Without a neutral program (a hardware device) the plain one draws the neutral values.
+  const uint32_t neutral = device_->IsSoftware() ? 0x40FF40 : 0x404040;
+  V quad[] = {{0, 0, 0, 0xFF404040}, {64, 0, 0, 0xFF404040}, {0, 32, 0, 0xFF404040}, {64, 32, 0, 0xFF404040}};
+  auto draw = [&] {
+    EXPECT_EQ(device_->DrawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(V)), Result::Ok);
+    return Pixel(bb, 10, 10) & 0xFFFFFF;
+  };
+  effect->SetTechnique(effect->GetTechniqueByName("main"));
+  for (const Case& c : cases) {
+    Effect* setter = c.throughOther ? other.get() : effect;
+    const float n = std::strcmp(c.semantic, "ADDCOLOR") == 0 ? 0.0f : 1.0f;
+    const float back[4] = {n, n, n, n};
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    EXPECT_EQ(draw(), neutral) << c.what << ": before";
+    EXPECT_EQ(set(setter, c, c.value), c.setter == kMatrix ? Result::InvalidCall : Result::Ok) << c.what;
+    effect->CommitChanges();
+    EXPECT_EQ(draw(), c.pixel ? c.pixel : neutral) << c.what;
+    effect->EndPass();
+    effect->End();
+    set(setter, c, back);
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    EXPECT_EQ(draw(), neutral) << c.what << ": back";
+    effect->EndPass();
+    effect->End();
   }
 }
 
