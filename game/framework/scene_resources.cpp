@@ -17,6 +17,7 @@
 #include "engine/core/pac_archive.h"
 #include "engine/platform/sound_bank.h"
 #include "engine/render/render_command_buffer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/stream_table.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_work.h"
@@ -92,6 +93,14 @@ int ReleaseSceneFiles() {
 
 void FreeTextureListsToMark1() { VX_TextureListTable::Get()->FreeToMark(1); }
 void SetTextureListMark1() { VX_TextureListTable::Get()->SetMark(1); }
+
+void ReleaseSidePictureTargets() {
+  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
+  VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
+  for (uint32_t target = 1; target <= 2 && renderer; ++target)
+    if (const uint32_t* list = renderer->GetPostEffectTarget(target))
+      if (VX_CTextureList* pixels = VX_TextureListTable::Get()->Get(*list)) pixels->DropPixels();
+}
 
 void StopBattleSounds(int alsoSystem) {
   static const uint32_t kCues[][2] = {{0, 3}, {1, 3}, {0, 4}, {1, 4}, {0, 5}, {1, 5},

@@ -29,6 +29,11 @@ int ReleaseSceneFiles();
 void FreeTextureListsToMark1();
 void SetTextureListMark1();
 void StopBattleSounds(int alsoSystem);
+// The renderer's off-screen targets 1 and 2, into which the stage information and VS
+// screens draw their side pictures (two screens of pixels), give back their storage; their
+// next write makes it again. For a screen's end, when the scene that follows draws its own
+// pictures into both targets and needs nothing left in them.
+void ReleaseSidePictureTargets();
 
 // A texture list (made through the class generator) holding one image, set up to the
 // image's size and uploaded; 1 with the list's index in the texture-list table. The image

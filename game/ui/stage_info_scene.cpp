@@ -153,10 +153,14 @@ void SCENE_CStageInfo::Frame() {
 
 void SCENE_CStageInfo::NextScene() {
   // Whatever the mode, a run goes on to its VS screen, and a join to the character select.
-  if (UiManager()->stageInfoState.challenger)
+  if (UiManager()->stageInfoState.challenger) {
     AddScene<SCENE_CCharSelectFactory>();
-  else
+  } else {
     AddScene<SCENE_CVSInfoFactory>();
+    // The VS screen draws both side pictures anew; the character select shows target 1 as
+    // it was left.
+    ReleaseSidePictureTargets();
+  }
   StopBattleSounds(0);
   FadeSoundCue(2, 0, 0, kStageInfoCloseFadeFrames);
   Kill();

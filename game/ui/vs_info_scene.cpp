@@ -8,7 +8,6 @@
 #include "Scene/Battle/battle_load_task.h"
 #include "Scene/Battle/battle_replay_switch.h"
 #include "Scene/Battle/battle_scene.h"
-#include "engine/asset/texture_list.h"
 #include "engine/core/class_generator.h"
 #include "engine/core/file_request.h"
 #include "engine/core/name_buffer.h"
@@ -200,18 +199,10 @@ void SCENE_CVSInfo::NextScene() {
     AddScene<SCENE_CCharSelectFactory>();
   } else {
     AddScene<SCENE_CBattleFactory>();
+    // The battle writes the side pictures' targets before it reads them; the character
+    // select shows target 1 as it was left.
+    ReleaseSidePictureTargets();
   }
   StopBattleSounds(1);
-  DropSidePictures();
   Kill();
-}
-
-// The sides' pictures are drawn again by the next versus screen, and what follows writes
-// these targets before reading them: their two screens of pixels need not outlive this one.
-void SCENE_CVSInfo::DropSidePictures() {
-  GAME_CClassGenerator* generator = GAME_GetClassGenerator();
-  VX_CRenderer* renderer = generator ? generator->GetRenderer() : nullptr;
-  for (uint32_t target = 1; target <= 2 && renderer; ++target)
-    if (const uint32_t* list = renderer->GetPostEffectTarget(target))
-      if (VX_CTextureList* pixels = VX_TextureListTable::Get()->Get(*list)) pixels->DropPixels();
 }

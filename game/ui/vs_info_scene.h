@@ -46,7 +46,6 @@ class SCENE_CVSInfo : public SCENE_CBase {
 
  private:
   void BuildImages();
-  void DropSidePictures();
   uint32_t shownFrames_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // The harness of the screens between battles: the UI-object harness with an application
 // whose task list receives the scenes the screens create, both pads' menu keys pressed by
 // hand, and a credit task on the simulated cabinet whose answers a test sets (a start or
-// continue granted at once, a coin on a chosen frame).
+// continue granted at once, a coin on a chosen frame), and the post-effect targets' lists
+// counting the times their pixels are given back.
 #pragma once
 #include <cstring>
 #include <string>
@@ -41,10 +42,21 @@ class MatchScreenCredits : public GAME_CCreditTask {
   int coin = 0;
 };
 
+// A list that counts the times its pixels are given back.
+class DropCountingList : public VX_CTextureList {
+ public:
+  int DropPixels() override {
+    ++drops;
+    return 1;
+  }
+  int drops = 0;
+};
+
 class MatchScreenTest : public EtcTest {
  protected:
   static constexpr uint32_t kStartKey = 0x1000000;  // logical bit 24, the start bit
   static constexpr uint32_t kConfirmKey = 0x4000;   // menu key 0 on an unconfigured pad
+  static constexpr uint32_t kTargetLists = 100;
 
   void SetUp() override {
     EtcTest::SetUp();
@@ -89,6 +101,27 @@ class MatchScreenTest : public EtcTest {
     for (VX_TaskNode* t = app_.TaskList().First(); t; t = app_.TaskList().Next(t))
       if (t != scene && t->VX_TaskNode::state != VX_TaskNode::kDead && t->priority == SCENE_CBase::kPriority) return t;
     return nullptr;
+  }
+  // The post-effect targets' lists (100 + n with the recording renderer) count the times
+  // their pixels are given back; like the game's, made before the scenes' marks.
+  void CountTargetDrops() {
+    VX_TextureListTable* lists = VX_TextureListTable::Get();
+    lists->Create(kTargetLists + 8);
+    while (lists->Count() < kTargetLists + 8) lists->AddObject(new DropCountingList, nullptr);
+    lists->SetMark(0);
+    lists->SetMark(1);
+  }
+  // The times each target, 0 to 7, gave back its pixels while `step` ran.
+  template <class Step>
+  static std::vector<int> TargetDropsDuring(Step step) {
+    auto drops = [](uint32_t n) {
+      return static_cast<DropCountingList*>(VX_TextureListTable::Get()->Get(kTargetLists + n))->drops;
+    };
+    std::vector<int> before;
+    for (uint32_t n = 0; n < 8; ++n) before.push_back(drops(n));
+    step();
+    for (uint32_t n = 0; n < 8; ++n) before[n] = drops(n) - before[n];
+    return before;
   }
   static std::string EntryName(const CETCScriptFile& script, uint32_t index) {
     if (index >= script.GetEntryCount()) return "";

@@ -1,7 +1,8 @@
 // The stage information screen: when a skip, a challenger or the end of the main object
-// ends it (and that a pending join holds it), which screen follows, the opponent row and
-// fight number it registers and draws, and the commands that depend on the stage or the
-// fight, written from the screen's rules by hand.
+// ends it (and that a pending join holds it), which screen follows (and when the side
+// pictures' targets are given back), the opponent row and fight number it registers and
+// draws, and the commands that depend on the stage or the fight, written from the screen's
+// rules by hand.
 #include <cstring>
 #include <typeinfo>
 
@@ -95,6 +96,20 @@ TEST_F(StageInfoTest, AChallengerEndsTheScreenOnItsFrameAndLeadsToTheCharacterSe
     next = NextSceneOf<SCENE_CStageInfoFactory>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(typeid(*next), typeid(SCENE_CVSInfo)) << mode;
+    app_.TaskList().DeleteAll();
+  }
+}
+
+// The VS screen draws the side pictures into targets 1 and 2 before it shows them, so the
+// screen gives their storage back when the VS screen follows; the character select shows
+// target 1 as it was left, so a challenger keeps them.
+TEST_F(StageInfoTest, TheSidePicturesTargetsAreGivenBackOnlyWhenTheVSScreenFollows) {
+  CountTargetDrops();
+  for (uint32_t challenger : {1u, 0u}) {
+    State().challenger = challenger;
+    const std::vector<int> released = TargetDropsDuring([&] { NextSceneOf<SCENE_CStageInfoFactory>(); });
+    const int vs = challenger ? 0 : 1;
+    EXPECT_EQ(released, (std::vector<int>{0, vs, vs, 0, 0, 0, 0, 0})) << "challenger " << challenger;
     app_.TaskList().DeleteAll();
   }
 }

@@ -1,8 +1,8 @@
 // The VS screen: when a skip is taken (only once the battle's files are in), how a network
 // break and a challenger end it (never before the battle load is gone), which scene
-// follows by game mode, the sides' art and name plates the build registers, the storage
-// jobs a network battle's build marks, and the commands that route layers 33 and 34 into
-// the off-screen targets.
+// follows by game mode (and which finds the side pictures' targets given back), the sides'
+// art and name plates the build registers, the storage jobs a network battle's build
+// marks, and the commands that route layers 33 and 34 into the off-screen targets.
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
@@ -188,13 +188,19 @@ TEST_F(VSInfoTest, TheNextSceneFollowsTheMode) {
       {kModeMainMenu, 1, 0, nullptr, false},
       {17, 0, 0, nullptr, false},
   };
+  CountTargetDrops();
   for (const Case& c : cases) {
     GAME_CGameWork& work = GAME_GetGameWork();
     work.GameMode = c.mode;
     for (GAME_CPlayerRecord& record : work.PlayerRecord) record.BattleResult = 7;
     State().challenger = c.challenger;
     State().networkBreak = c.networkBreak;
-    VX_TaskNode* next = Leave();
+    VX_TaskNode* next = nullptr;
+    const std::vector<int> released = TargetDropsDuring([&] { next = Leave(); });
+    // Only a battle, which writes them before it reads them, finds the side pictures'
+    // targets 1 and 2 given back; the character select shows target 1 as it was left.
+    const int battle = c.next == &typeid(SCENE_CBattle) ? 1 : 0;
+    EXPECT_EQ(released, (std::vector<int>{0, battle, battle, 0, 0, 0, 0, 0})) << c.mode;
     if (c.next) {
       ASSERT_NE(next, nullptr) << c.mode;
       EXPECT_EQ(typeid(*next), *c.next) << c.mode;
