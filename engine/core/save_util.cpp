@@ -241,25 +241,32 @@ void SaveUtil::DropAhead() {
 
 int SaveUtil::AnswerFromAhead(const SaveUtilRequest& request) {
   if (!ahead_ || request.kind != 0) return -1;
+  const bool done = ahead_->done.load(std::memory_order_acquire) != 0;
   const bool exists = request.code == 6 && !ahead_->existsTaken;
   const bool read = request.code == 1 && ahead_->existsTaken && ahead_->existsResult == kResultPresent &&
                     request.ioSize == ahead_->block.size();
   if (!exists && !read) {
+    // Another system job waits for the reading to end, as for any running job: dropping it
+    // sooner would have the main thread wait on the disk.
+    if (!done) return 1;
     DropAhead();
     return -1;
   }
-  if (!ahead_->done.load(std::memory_order_acquire)) return 1;
-  if (ahead_->thread.joinable()) ahead_->thread.join();
-  if (request.beforeSystemSave) request.beforeSystemSave();
-  uint32_t result = ahead_->existsResult;
-  SaveUtilFailure failure = ahead_->existsFailure;
-  ahead_->existsTaken = true;
-  if (read) {
-    result = ahead_->readResult;
-    failure = ahead_->readFailure;
-    if (result == kResultOk && request.ioBlock) std::memcpy(request.ioBlock, ahead_->block.data(), request.ioSize);
-    DropAhead();
+  // Answered as a job: started on this call, handed back on a later one.
+  if (!ahead_->answering) {
+    ahead_->answering = true;
+    if (request.beforeSystemSave) request.beforeSystemSave();
+    return 1;
   }
+  if (!done) return 1;
+  if (ahead_->thread.joinable()) ahead_->thread.join();
+  ahead_->answering = false;
+  ahead_->existsTaken = true;
+  const uint32_t result = read ? ahead_->readResult : ahead_->existsResult;
+  const SaveUtilFailure failure = read ? ahead_->readFailure : ahead_->existsFailure;
+  if (read && result == kResultOk && request.ioBlock) std::memcpy(request.ioBlock, ahead_->block.data(), request.ioSize);
+  // Nothing is left to serve once the save is read, or found absent.
+  if (read || ahead_->existsResult != kResultPresent) DropAhead();
   if (request.result) *request.result = result;
   if (request.failure) *request.failure = failure;
   return 0;

@@ -103,8 +103,9 @@ class SaveUtil {
   int StartWorker(const SaveUtilRequest& request);
   // Start-up tests for and reads the system save (a block of `size` bytes) ahead of its
   // requests, beside the other loads: the first exists job and the read after it then
-  // answer what was found, the display settings written first as before every system
-  // job, without touching the disk again. Any other system job drops what was read.
+  // answer what was found without touching the disk again, each started and collected
+  // like any job (the display settings written as it starts). Any other system job waits
+  // for the reading to end and drops what was read.
   void ReadSystemSaveAhead(uint32_t size);
   // Returns once no job runs (its result may still wait to be handed back).
   void WaitIdle() const;
@@ -142,11 +143,12 @@ class SaveUtil {
     uint32_t existsResult = 0, readResult = 0;
     SaveUtilFailure existsFailure, readFailure;
     bool existsTaken = false;
+    bool answering = false;  // a request it serves has been started and not handed back
   };
 
   void PrepareJob(const Job& job);
-  // The request answered from what was read ahead: 0 when answered, 1 while the reading
-  // runs, -1 when it does not serve the request.
+  // The request answered from what was read ahead, as a job: 1 while it runs (the first
+  // call starts it), 0 once handed back, -1 when the read ahead does not serve it.
   int AnswerFromAhead(const SaveUtilRequest& request);
   void DropAhead();
   void ThreadMain();

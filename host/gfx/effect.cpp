@@ -200,6 +200,15 @@ Result Effect::CompileTechnique(EffectHandle technique) {
   return HasProgram(t, kFull) ? Result::Ok : Result::Fail;
 }
 
+Result Effect::BuildPrograms(EffectHandle technique) {
+  const Result r = CompileTechnique(technique);
+  if (!Succeeded(r)) return r;
+  Technique& t = techniques_[technique - 1];
+  for (Epilogue epilogue : {kFull, kPlain, kPlainNeutral})
+    if (t.state[epilogue] == kProgramNotBuilt && !HasProgram(t, epilogue)) return Result::Fail;
+  return Result::Ok;
+}
+
 int Effect::IsTechniqueBuilt(EffectHandle technique) const {
   return technique == 0 || technique > techniques_.size() || techniques_[technique - 1].built;
 }

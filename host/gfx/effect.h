@@ -86,8 +86,12 @@ class Effect {
   EffectHandle GetTechniqueByName(const char* name) const;
   EffectHandle GetParameterBySemantic(EffectHandle parent, const char* semantic) const;
   Result SetTechnique(EffectHandle technique);
-  // Builds the technique's program now; answers Fail with the log in LastError().
+  // Readies the technique: builds its program now, except on the software device, whose
+  // programs wait for the draws that need them; answers Fail with the log in LastError().
   Result CompileTechnique(EffectHandle technique);
+  // Builds every program the technique may draw with on this device now (a check that the
+  // sources build); answers Fail with the log in LastError().
+  Result BuildPrograms(EffectHandle technique);
   // 1 when the technique's program was built (or tried), so a pass does not build it.
   int IsTechniqueBuilt(EffectHandle technique) const;
   Result Begin(uint32_t* passes, uint32_t flags);

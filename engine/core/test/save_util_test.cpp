@@ -115,9 +115,10 @@ TEST_F(SaveUtilTest, SystemSaveIsWrittenTestedReadAndDeleted) {
   EXPECT_EQ(Run(System(4, &block)), SaveUtil::kResultOk);
 }
 
-// What start-up read ahead answers the first exists job and the read after it at once,
-// as the disk held it then; each job still writes the display settings first.
-TEST_F(SaveUtilTest, ASaveReadAheadAnswersTheFirstCheckAndReadAtOnce) {
+// What start-up read ahead answers the first exists job and the read after it without
+// the disk, each a job like any other: started by one call (the display settings written
+// first), handed back by a later one.
+TEST_F(SaveUtilTest, ASaveReadAheadAnswersTheFirstCheckAndReadAsJobs) {
   Bytes block = Pattern(1000, 7);
   ASSERT_EQ(Run(System(0, &block)), SaveUtil::kResultOk);
   worker_.ReadSystemSaveAhead(1000);
@@ -128,10 +129,12 @@ TEST_F(SaveUtilTest, ASaveReadAheadAnswersTheFirstCheckAndReadAtOnce) {
   Bytes loaded(1000);
   systemSaveHookCalls = 0;
   result_ = 0xDEAD;
-  EXPECT_EQ(worker_.StartWorker(System(6, &loaded)), 0);
+  EXPECT_EQ(worker_.StartWorker(System(6, &loaded)), 1) << "a job starts";
+  EXPECT_EQ(systemSaveHookCalls, 1);
+  EXPECT_EQ(result_, 0xDEADu);
+  EXPECT_EQ(worker_.StartWorker(System(6, &loaded)), 0) << "and is collected later";
   EXPECT_EQ(result_, SaveUtil::kResultPresent);
-  EXPECT_EQ(worker_.StartWorker(System(1, &loaded)), 0);
-  EXPECT_EQ(result_, SaveUtil::kResultOk);
+  EXPECT_EQ(Run(System(1, &loaded)), SaveUtil::kResultOk);
   EXPECT_EQ(loaded, block);
   EXPECT_EQ(systemSaveHookCalls, 2);
   // Taken once: the next read goes to the disk.
@@ -150,9 +153,7 @@ TEST_F(SaveUtilTest, AnyOtherJobLeavesTheSaveReadAheadAside) {
 
   worker_.ReadSystemSaveAhead(1000);
   worker_.WaitIdle();
-  result_ = 0xDEAD;
-  EXPECT_EQ(worker_.StartWorker(System(6, &block)), 0);
-  EXPECT_EQ(result_, SaveUtil::kResultAbsent);
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultAbsent);
   EXPECT_EQ(Run(System(0, &block)), SaveUtil::kResultOk) << "the write after a check that found none";
   EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultPresent);
 
@@ -160,7 +161,7 @@ TEST_F(SaveUtilTest, AnyOtherJobLeavesTheSaveReadAheadAside) {
   worker_.WaitIdle();
   ASSERT_TRUE(std::filesystem::create_directories(PathOf("Save/Replay")));
   EXPECT_EQ(Run(Replay(3, -1)), SaveUtil::kResultOk) << "a replay job leaves the system save's alone";
-  EXPECT_EQ(worker_.StartWorker(System(6, &block)), 0);
+  EXPECT_EQ(Run(System(6, &block)), SaveUtil::kResultPresent);
   Bytes larger(1001);
   EXPECT_EQ(Run(System(1, &larger)), SaveUtil::kResultReadFailed) << "another size reads the disk";
 }

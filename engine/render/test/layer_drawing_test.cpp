@@ -546,7 +546,7 @@ TEST_F(LayerDrawing, EngineKindsCompileAndBindTheirSemantics) {
     for (uint32_t t = 0; t < VXSTEAM_CShader::kTechniqueCount; ++t) {
       EXPECT_EQ(shader->Technique(t) != 0, t < techniques[kind]) << shader->Kind().name << " " << t;
       if (shader->Technique(t)) {
-        EXPECT_EQ(shader->GetEffect()->CompileTechnique(shader->Technique(t)), Result::Ok)
+        EXPECT_EQ(shader->GetEffect()->BuildPrograms(shader->Technique(t)), Result::Ok)
             << shader->Kind().name << " " << t << ": " << shader->GetEffect()->LastError();
       }
     }

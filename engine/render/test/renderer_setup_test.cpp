@@ -27,7 +27,7 @@ TEST_F(RendererSetup, AllFiftyFiveKindsCompileAndBindTheirSemantics) {
       EXPECT_NE(shader->Param(i)->handle, 0u) << shader->Kind().name << " " << i;
     for (uint32_t t = 0; t < shader->Kind().effect->techniqueCount; ++t) {
       host::gfx::Effect* effect = shader->GetEffect();
-      EXPECT_EQ(effect->CompileTechnique(effect->GetTechniqueByName(shader->Kind().effect->techniques[t].name)),
+      EXPECT_EQ(effect->BuildPrograms(effect->GetTechniqueByName(shader->Kind().effect->techniques[t].name)),
                 host::gfx::Result::Ok)
           << shader->Kind().name << " " << t << "\n"
           << effect->LastError();

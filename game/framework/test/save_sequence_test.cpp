@@ -6,12 +6,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scene/Consumer/cons_MsgWindow.h"
 #include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/refusal_log.h"
+#include "engine/core/save_util.h"
 #include "game/framework/display_settings_file.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/test/save_files_fixture.h"
@@ -56,7 +58,20 @@ class SaveSequenceTest : public SaveFilesTest {
   // One frame of the front end (its message windows, then the save sequence) and the save task.
   void Step() {
     GetUIInputState()->UpdateFrontEnd();
+    NoteRequest();
+    if (!walks.empty() && walks.back().back() != '0') ++taskUpdates.back();
     Frame();
+    NoteRequest();
+  }
+  // Each request's walk of request states as the sequence and the task leave them.
+  void NoteRequest() {
+    const char now = static_cast<char>('0' + save->request.state);
+    if (!walks.empty() && walks.back().back() != '0') {
+      if (walks.back().back() != now) walks.back() += now;
+    } else if (now != '0') {
+      walks.emplace_back(1, now);
+      taskUpdates.push_back(0);
+    }
   }
   void RunToIdle() {
     for (int i = 0; i < 20000 && sequence->IsBusy(); ++i) Step();
@@ -71,6 +86,8 @@ class SaveSequenceTest : public SaveFilesTest {
 
   CSaveSequence* sequence = CSaveSequence::GetInstance();
   ScriptedMenuKeys keys;
+  std::vector<std::string> walks;  // per request, e.g. "1230"
+  std::vector<int> taskUpdates;    // per request, the save task's updates while it ran
 };
 
 TEST_F(SaveSequenceTest, StartUpWithoutAFileCanGiveUpAndPlaysOnDefaults) {
@@ -133,6 +150,55 @@ TEST_F(SaveSequenceTest, AnUnstampedSaveLoadsUnchecked) {
     EXPECT_EQ(save->Live().GetU32(kSaveVersionField), version);
     EXPECT_EQ(save->Live().GetU32(kSaveMusicVolume), 60u);
     EXPECT_EQ(save->keepRefusedSave, 0u);
+  }
+}
+
+// Start-up as the program runs it: the save is read ahead, beside the common packs, before
+// the start-up load asks. The flows stay those of a start-up without it: no file asks to
+// create one (2 asks whether to give up, whose 1 plays on defaults with automatic saving
+// off; 1 writes a new save), a file loads, a read that fails asks to retry and the retry
+// reads the disk again. Every request walks the request states 1, 2, then 3 for a
+// non-zero result, then 0, over three task updates at least; an exists check never ends
+// with 0. The save is written byte by byte from the block's layout.
+TEST_F(SaveSequenceTest, StartUpOnTheSaveReadAheadKeepsEveryFlowAndRequestWalk) {
+  struct Case {
+    const char* what;
+    bool file;
+    bool readFailsAhead;  // the read ahead meets no file where the check found one
+    std::vector<std::pair<const char*, int32_t>> answers;
+    std::vector<std::string> walks;
+    uint32_t money, autoSave;
+    size_t written;
+  };
+  const Case cases[] = {
+      {"no file, give up", false, false, {{"SVSQ_AskNewDataCreate", 2}, {"SVSQ_AskCancel", 1}}, {"1230"}, 0, 0, 0},
+      {"no file, create", false, false, {{"SVSQ_AskNewDataCreate", 1}}, {"1230", "120"}, 0, 1, kSaveBlockSize},
+      // The written save leaves automatic saving off (its word 0).
+      {"a save", true, false, {}, {"1230", "120"}, 4321, 0, kSaveBlockSize},
+      {"a read that fails", true, true, {{"SVSQ_AskRetryOnLoadError", 1}}, {"1230", "1230", "120"}, 4321, 0,
+       kSaveBlockSize},
+  };
+  const std::vector<host::fs::MemoryFile> nothing;
+  for (const Case& c : cases) {
+    ResetGameState();
+    std::remove("Save/kssave.dat");
+    if (c.file) PutSave(UnstampedSave(7000));
+    if (c.readFailsAhead) host::fs::SetMemoryFiles(&nothing);
+    SaveUtil::Get()->ReadSystemSaveAhead(kSaveBlockSize);
+    SaveUtil::Get()->WaitIdle();
+    host::fs::SetMemoryFiles(nullptr);
+    walks.clear();
+    taskUpdates.clear();
+    sequence->RequestStartupLoad();
+    NoteRequest();
+    for (const auto& [state, answer] : c.answers) Answer(state, answer);
+    RunToIdle();
+    EXPECT_EQ(walks, c.walks) << c.what;
+    for (int updates : taskUpdates) EXPECT_GE(updates, 3) << c.what;
+    EXPECT_EQ(save->GetMoney(), c.money) << c.what;
+    EXPECT_EQ(save->Live().GetU32(kSaveAutoSave), c.autoSave) << c.what;
+    EXPECT_EQ(save->Live().GetU32(kSaveVersionField), 7000u) << c.what;
+    EXPECT_EQ(Get("Save/kssave.dat").size(), c.written) << c.what;
   }
 }
 

@@ -22,11 +22,16 @@
 #include "engine/core/refusal_log.h"
 #include "game/framework/test/garbage_bytes.h"
 #include "game/framework/test/booted_program_fixture.h"
+#include "Scene/Battle/battle_scene.h"
+#include "engine/render/text_queue.h"
+#include "game/ui/etc_manager.h"
+#include "game/ui/ranking_fonts.h"
 #include "game/ui/title_loop.h"
 
 namespace {
 
 constexpr char kTitlePack[] = "data/etc/title.pac";
+constexpr int32_t kAttractRankingState = 5;
 
 enum class TitleDamage { kRemoved, kHalf, kZeroed, kGarbage };
 const char* const kTitleDamageNames[] = {"Removed", "CutInHalf", "Zeroed", "Garbage"};
@@ -132,6 +137,40 @@ TEST_F(TitlePackTest, ATitleWithoutRankingPagesKeepsItsPackWithoutTheirParts) {
     ASSERT_EQ(pack.GetSize(i), original.GetSize(i)) << i;
     EXPECT_EQ(std::memcmp(pack.GetData(i), original.GetData(i), pack.GetSize(i)), 0) << i;
   }
+  EXPECT_EQ(VX_RefusalCount(kTitlePack), 0u);
+}
+
+// A title entered for the ranking pages as the attract sequence (as an arcade run's end
+// enters it) keeps its pack whole and has its ranking fonts: shared values 0 to 5 name
+// fonts 0 to 5 of the ranking font factory. The pages run to their end, then the logo.
+TEST_F(TitlePackTest, ATitleEnteredForTheAttractPagesKeepsTheirFonts) {
+  const std::string packed = ReadFile(PathOf(kTitlePack));
+  ASSERT_GT(packed.size(), 16u);
+  uint32_t unpacked = 0;
+  std::memcpy(&unpacked, packed.data() + 8, 4);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>() && TitleMenuShown(); }));
+  TitleLoopState& title = GAME_CETCManager::GetInstance()->titleLoopState;
+  FindTask<SCENE_CTitleLoop>()->Kill();
+  title.state = kAttractRankingState;
+  title.stateFrames = 0;
+  SCENE_CTitleLoopFactory factory;
+  SCENE_CBattle::SceneTasks()->AddTask(&factory, SCENE_CBase::kPriority);
+  Frame();  // the old title goes
+  ASSERT_TRUE(RunUntil([&] { return SceneRuns<SCENE_CTitleLoop>() && title.stateFrames > 0; }));
+  ASSERT_EQ(title.state, kAttractRankingState);
+  EXPECT_EQ(GAME_GetFileSlotTable()->GetSize(SCENE_CTitleLoop::kTitleSlot), unpacked) << "the pack is kept whole";
+  const KS_CellGrid grids[] = {{128, 64, 16, 32, 8},   {128, 128, 16, 32, 8}, {512, 512, 32, 32, 12},
+                               {256, 256, 32, 64, 8}, {128, 128, 16, 32, 8}, {512, 512, 32, 32, 12}};
+  for (uint32_t i = 0; i < 6; ++i) {
+    uint32_t font = 0;
+    UiManager()->GetSharedValue(i, &font);
+    const auto* ranking = dynamic_cast<const KS_CFontRankingCells*>(VX_TextQueue::Get()->GetFont(font));
+    ASSERT_NE(ranking, nullptr) << "shared value " << i << " names no ranking font";
+    EXPECT_EQ(ranking->Grid().cellWidth, grids[i].cellWidth) << i;
+    EXPECT_EQ(ranking->Grid().textureWidth, grids[i].textureWidth) << i;
+  }
+  ASSERT_TRUE(RunUntil([&] { return title.state == 1; }, 20000)) << "the pages run to their end, then the logo";
   EXPECT_EQ(VX_RefusalCount(kTitlePack), 0u);
 }
 

@@ -405,6 +405,40 @@ void main() {
   }
 }
 
+// On the software device a technique's programs wait for the draws that need them, so a
+// program that does not build would be found only by such a draw: asked for every program,
+// the effect builds each now and names the one that fails.
+TEST_P(DeviceTest, EveryProgramOfATechniqueBuildsOnAsking) {
+  static const char* const fragment = R"(
+in vec4 v_color;
+void main() {
+#ifdef KS_NEUTRAL
+  vec4 c = no_such_value;
+#else
+  vec4 c = v_color;
+#endif
+  ks_color = ks_finish(c, 1.0);
+}
+)";
+  const EffectSource broken = {"neutral broken", kVs, fragment, kTechniques, 1, kParams, 1};
+  struct Case {
+    const EffectSource* source;
+    bool builds;
+  };
+  const Case cases[] = {{&kSource, true}, {&broken, !device_->IsSoftware()}};
+  for (const Case& c : cases) {
+    Effect* raw = nullptr;
+    ASSERT_EQ(device_->CreateEffect(*c.source, nullptr, &raw), Result::Ok);
+    std::unique_ptr<Effect> effect(raw);
+    const EffectHandle main = effect->GetTechniqueByName("main");
+    EXPECT_EQ(effect->CompileTechnique(main), Result::Ok) << c.source->name;
+    EXPECT_EQ(effect->BuildPrograms(main), c.builds ? Result::Ok : Result::Fail) << c.source->name;
+    if (!c.builds) {
+      EXPECT_NE(effect->LastError().find("no_such_value"), std::string::npos) << effect->LastError();
+    }
+  }
+}
+
 TEST(DeviceEpilogue, MattersWhereFogOrTheAlphaTestCanChangeThePicture) {
   struct Case {
     const char* what;
