@@ -27,7 +27,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -340,33 +339,18 @@ enum Screen { kTitle, kMainMenu, kCharSelect, kVS, kBattle, kStory, kTrainingMen
 const char* const kScreenNames[kScreenCount] = {"title",  "main_menu", "char_select",  "vs",
                                                 "battle", "story",     "training_menu"};
 
-std::string PressesEvery40(const char* button, uint32_t from, uint32_t until) {
-  std::ostringstream s;
-  for (uint32_t f = from; f < until; f += 40) s << f << ' ' << button << '\n' << f + 2 << " -\n";
-  return s.str();
-}
-
 // Versus against the computer, which then plays both sides: a busy fight.
 std::string ToABattle() {
   return ThroughTheMenuToVersus("a", 400, 40, 0xFFFFFFFFu, VersusSides::kAgainstTheComputer) + "sync\ncomputer\n";
 }
 
 std::string ToTrainingMenu() {
-  std::ostringstream s;
-  s << PressesEvery40("a", 40, 400) << "sync menu\n";
-  for (uint32_t k = 0; k < 5; ++k) s << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-  s << "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n" << WalkTheCharacterSelect(VersusSides::kAgainstTheComputer)
-    << PressesEvery40("a", 200, 1200) << "sync\n150 start\n152 -\n";
-  return s.str();
+  return ToTheMainMenuEntry(5, 25) + "60 left\n62 -\n64 a\n66 -\n" +
+         WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressedEvery40("a", 200, 1200) +
+         "sync\n150 start\n152 -\n";
 }
 
-std::string ToStory() {
-  std::ostringstream s;
-  s << PressesEvery40("a", 40, 400) << "sync menu\n";
-  for (uint32_t k = 0; k < 8; ++k) s << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-  s << "40 a\n42 -\nsync menu\n1 a\n3 -\n40 down\n42 -\n50 a\n52 -\n";
-  return s.str();
-}
+std::string ToStory() { return ToTheMainMenuEntry(8, 40) + "sync menu\n1 a\n3 -\n40 down\n42 -\n50 a\n52 -\n"; }
 
 // Runs one screen in this (child) process.
 ScreenReport ScreenInChild(Screen screen) {
@@ -399,7 +383,7 @@ ScreenReport ScreenInChild(Screen screen) {
     case kMainMenu:
       // Past the comet, the sparkles lit.
       walk = at(menu.frames, 150);
-      walk.script = PressesEvery40("a", 40, 4000) + "sync menu\n";
+      walk.script = ToTheMainMenu(4000);
       break;
     case kCharSelect:
       walk = at(select.frames, 120);
@@ -549,7 +533,7 @@ PeakReport PeakInChild(PeakCase c) {
     case kDrawnBattle:
       return PeakOf({ToABattle(), [] { return battle.frames >= 420; }, {}}, tick, c == kHeadlessBattle);
     case kDrawnMainMenu:
-      return PeakOf({PressesEvery40("a", 40, 4000) + "sync menu\n", [] { return menu.frames >= 150; }, {}}, tick,
+      return PeakOf({ToTheMainMenu(4000), [] { return menu.frames >= 150; }, {}}, tick,
                     false);
     default:
       return PeakOf({"60 a\n62 -\n120 a\n122 -\n", [] { return title.frames >= 300; }, {}}, tick, false);

@@ -67,7 +67,7 @@ TEST_F(AbyssGetMenuPictureRunTest, TheGetMenuListsItsItemsOverTheBattleBesideThe
   std::ostringstream script;
   // Title, main menu, the abyss entry, "continue" on the course select, the descent's
   // departure, the VS screen.
-  script << PressesEvery40(40, 400) << "sync menu\n" << Taps("down", 7) << "29 a\n31 -\nsync menu\n"
+  script << ToTheMainMenuEntry(7) << "sync menu\n"
          << "1 down\n3 -\n10 a\n12 -\nsync menu\n";
   for (uint32_t frame = 20; frame < 900; frame += 80) script << frame << " a\n" << frame + 2 << " -\n";
   // The battle the boss breaks into, then the boss battle, won; the pad then rests.

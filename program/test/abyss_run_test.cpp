@@ -55,14 +55,7 @@ class AbyssProgramRunTest : public ProgramRunTest {
         .write(reinterpret_cast<const char*>(save.data()), std::streamsize(save.size()));
   }
   // Through the title to the main menu, down to the abyss entry and into it.
-  static std::string ToTheCourseSelect() {
-    std::ostringstream script;
-    for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync menu\n";
-    for (uint32_t k = 0; k < 7; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-    script << "29 a\n31 -\nsync menu\n";
-    return script.str();
-  }
+  static std::string ToTheCourseSelect() { return ToTheMainMenuEntry(7) + "sync menu\n"; }
   // Presses of one button every `step` frames from `first` up to `last`, walking right
   // meanwhile when asked (a fighter closing in on the computer and attacking).
   static std::string Presses(uint32_t first, uint32_t last, uint32_t step, const char* buttons, bool walk) {

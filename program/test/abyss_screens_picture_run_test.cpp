@@ -40,7 +40,7 @@ class AbyssScreensPictureRunTest : public ProgramRunTest {
 
 TEST_F(AbyssScreensPictureRunTest, TheCourseSelectTheAbyssMenuAndTheDescentShowTheirPictures) {
   std::ostringstream script;
-  script << PressesEvery40(40, 400) << "sync menu\n" << Taps("down", 7) << "29 a\n31 -\nsync menu\n"
+  script << ToTheMainMenuEntry(7) << "sync menu\n"
          // Course 1; the character select's first fighter.
          << "60 a\n62 -\nsync select\n" << PressesEvery40(40, 280)
          // The abyss menu: the shop opened, its first item bought, the cursor a row down, the

@@ -43,7 +43,8 @@ TEST_F(BattlePauseRunTest, StartPausesTheBattleAndReturnToMainMenuLeadsBackToThe
                                     << "# the question starts on no: up to yes\n"
                                     << Taps("up", 1, kYesFrame - 20) << kYesFrame << " a\n" << kYesFrame + 2 << " -\n"
                                     << "# the menu again, its cursor still on Versus\n"
-                                    << "sync menu\n1 a\n3 -\n40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
+                                    << "sync menu\n" << ChooseMainMenuEntry(0)
+                                    << "40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
                                     << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
   // The run ends once the second battle has ended: its log moves the paused one's aside.
   ASSERT_EQ(RunUntil("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames,

@@ -12,16 +12,9 @@ namespace {
 // Keyboard presses from the title through the main menu's Challenge entry to the first
 // fighter's mission list ("sync select" waits for the character select).
 void ToTheFirstFightersMissions(std::ostringstream& script) {
-  constexpr const char *kEnter = "key:1c", *kDown = "key:d0", *kUp = "key:c8", *kLeft = "key:cb";
-  const auto press = [&script](uint32_t frame, const char* keys) {
-    script << frame << ' ' << keys << '\n' << frame + 2 << " -\n";
-  };
-  for (uint32_t frame = 40; frame < 400; frame += 40) press(frame, kEnter);
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) press(1 + 4 * k, kDown);
-  press(29, kEnter);
-  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n";
-  press(40, kEnter);
+  constexpr const char *kEnter = "key:1c", *kUp = "key:c8", *kLeft = "key:cb";
+  script << ToTheMainMenuEntry(6, 29, 400, kKeyboardMenuKeys);
+  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n40 " << kEnter << "\n42 -\n";
 }
 
 // Challenge mode through the real program on the scripted pad: down six times from the
@@ -31,10 +24,7 @@ void ToTheFirstFightersMissions(std::ostringstream& script) {
 TEST_F(ProgramRunTest, ChallengeLeadsFromTheMissionMenuIntoTheMissionsBattle) {
   constexpr uint32_t kRunFrames = 12000;
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-  script << "29 a\n31 -\n";
+  script << ToTheMainMenuEntry(6, 29);
   script << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
   script << "80 down\n82 -\n100 a\n102 -\n";
   for (uint32_t frame = 160; frame < 2000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
@@ -54,14 +44,9 @@ TEST_F(ProgramRunTest, ChallengeLeadsFromTheMissionMenuIntoTheMissionsBattle) {
 // Num 7 strikes the standing light attack. The mission clears: its mark is in the save and
 // the mission-end menu's automatic save has written it.
 TEST_F(ProgramRunTest, TheFirstChallengeMissionClearsWithAStandingLightAttackFromTheKeyboard) {
-  constexpr const char* kEnter = "key:1c", *kDown = "key:d0", *kLeft = "key:cb", *kUp = "key:c8",
-                        *kRight = "key:cd", *kNum7 = "key:47";
+  constexpr const char *kEnter = "key:1c", *kRight = "key:cd", *kNum7 = "key:47";
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << ' ' << kEnter << '\n' << frame + 2 << " -\n";
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) script << 1 + 4 * k << ' ' << kDown << '\n' << 3 + 4 * k << " -\n";
-  script << "29 " << kEnter << "\n31 -\n";
-  script << "sync select\n1 " << kLeft << '+' << kUp << "\n10 " << kLeft << "\n16 -\n40 " << kEnter << "\n42 -\n";
+  ToTheFirstFightersMissions(script);
   script << "100 " << kEnter << "\n102 -\n";
   for (uint32_t frame = 160; frame < 2000; frame += 40) script << frame << ' ' << kEnter << '\n' << frame + 2 << " -\n";
   script << "sync\n1 -\n150 " << kRight << "\n290 -\n300 " << kNum7 << "\n303 -\n";

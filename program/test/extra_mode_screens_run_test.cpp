@@ -49,7 +49,7 @@ class ExtraModeScreensRunTest : public ProgramRunTest {
 // marked new, the locked cells' shades with their prices, the group headers and the
 // scroll bar.
 TEST_F(ExtraModeScreensRunTest, TheGalleryShowsItsRateAndItsCells) {
-  const PngPicture gallery = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n", "GALLERY", 60);
+  const PngPicture gallery = Shot(ToTheMainMenuEntry(-6, 30), "GALLERY", 60);
   ASSERT_FALSE(HasFailure());
   EXPECT_GT(Lit(gallery, kRateLine), 100u) << "no completion rate";
   ExpectLike(gallery, "gallery_grid.png");
@@ -58,8 +58,7 @@ TEST_F(ExtraModeScreensRunTest, TheGalleryShowsItsRateAndItsCells) {
 // A person opens a picture: the sample save's first item, under the grid's first cursor,
 // opens in the image viewer, its first page's disc in the middle of the window.
 TEST_F(ExtraModeScreensRunTest, TheSampleSavesPictureOpensFromTheGrid) {
-  const PngPicture page =
-      Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\nsync menu\n20 a\n22 -\n", "GALLERY", 160);
+  const PngPicture page = Shot(ToTheMainMenuEntry(-6, 30) + "sync menu\n20 a\n22 -\n", "GALLERY", 160);
   ASSERT_FALSE(HasFailure());
   const uint32_t middle = At(page, int(page.width / 2), int(page.height / 2));
   EXPECT_TRUE(Near(middle, kit::GalleryPageColour(0, 0), 16)) << std::hex << middle << " is not the first page";
@@ -91,16 +90,14 @@ TEST_F(ExtraModeScreensRunTest, TheLegionMapShowsItsNodesTheTurnAndTheKeyboardsK
 
 // The sound page: the plate on its shade, the row cursor on the first row, the rows.
 TEST_F(ExtraModeScreensRunTest, TheSoundPageShowsItsPlateAndCursor) {
-  const PngPicture page = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 6) + "30 a\n32 -\n" +
-                                   "sync menu\n10 key:d1\n12 -\n",
-                               "GALLERY", 100);
+  const PngPicture page = Shot(ToTheMainMenuEntry(-6, 30) + "sync menu\n10 key:d1\n12 -\n", "GALLERY", 100);
   ASSERT_FALSE(HasFailure());
   ExpectLike(page, "gallery_sound_page.png");
 }
 
 // The legion title: its menu over the backdrop with the gold sparkle of the winner effect.
 TEST_F(ExtraModeScreensRunTest, TheLegionTitleSparkles) {
-  const PngPicture title = Shot(PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n", "LEGION", 90);
+  const PngPicture title = Shot(ToTheMainMenuEntry(-3), "LEGION", 90);
   ASSERT_FALSE(HasFailure());
   ExpectLike(title, "legion_title.png");
 }

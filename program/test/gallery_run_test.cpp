@@ -20,13 +20,12 @@ class GalleryRunTest : public ProgramRunTest {
 };
 
 TEST_F(GalleryRunTest, TheMenuLeadsIntoTheGalleryAndCancelLeadsBack) {
-  std::ofstream(PathOf("walk.txt")) << Presses(40) << "sync menu\n"
-                                    << Taps("up", 6, 1) << "30 a\n32 -\n"
+  std::ofstream(PathOf("walk.txt")) << ToTheMainMenuEntry(-6, 30, kFrames)
                                     << "sync menu\n"
                                     << Taps("down", 3, 1) << Taps("right", 2, 20) << "40 a\n42 -\n"
                                     << "80 b\n82 -\n"
                                     << "sync menu\n"
-                                    << Taps("up", 7, 1) << "40 a\n42 -\n"
+                                    << ChooseMainMenuEntry(-7, 40)
                                     << "80 left\n82 -\n83 key:20\n85 -\n88 a\n90 -\n"
                                     << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);

@@ -31,10 +31,7 @@ class GalleryViewerRunTest : public ProgramRunTest {
   // The pad's way into the gallery and then the steps given, with the gallery's frame of
   // the picture.
   PngPicture Shot(const std::string& inGallery, uint32_t frame, uint32_t earlierFrame = 0) {
-    std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n"
-                                     << Taps("up", 6) << "30 a\n32 -\n"
-                                     << "sync menu\n"
-                                     << inGallery;
+    std::ofstream(PathOf("pad.txt")) << ToTheMainMenuEntry(-6, 30) << "sync menu\n" << inGallery;
     std::string shot = "GALLERY:" + std::to_string(frame) + ":shot.png";
     if (earlierFrame) shot = "GALLERY:" + std::to_string(earlierFrame) + ":earlier.png," + shot;
     EXPECT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=" + shot, kFrameLimit), 0);

@@ -60,7 +60,7 @@ class LegionProgramRunTest : public ProgramRunTest {
   }
 
   // Through the title to the main menu and up three entries into legion.
-  static std::string IntoLegion() { return PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 3) + "13 a\n15 -\n"; }
+  static std::string IntoLegion() { return ToTheMainMenuEntry(-3); }
   // On the legion title: new game, the third map (the road), the second fighter of the
   // character select; the map's introduction.
   static std::string NewRoadCampaign() {

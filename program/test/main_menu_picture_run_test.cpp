@@ -22,7 +22,7 @@ class MainMenuPictureRunTest : public ProgramRunTest {
 };
 
 TEST_F(MainMenuPictureRunTest, EveryEntryReadsItsName) {
-  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 400) << "sync menu\n";
+  std::ofstream(PathOf("pad.txt")) << ToTheMainMenu();
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=MainMenu:200:screen.png", kFrameLimit), 0)
       << Log();
   EXPECT_EQ(Log(), "");

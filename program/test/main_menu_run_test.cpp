@@ -19,17 +19,14 @@ class MainMenuRunTest : public ProgramRunTest {
 };
 
 TEST_F(MainMenuRunTest, OptionAndExitLeadBackToTheTitleAndOnIntoABattle) {
-  std::ofstream(PathOf("walk.txt")) << "# to the menu: a through the title\n"
-                                    << Presses(40)
-                                    << "sync menu\n"
-                                    << "# up twice from Tutorial to Option, which opens the hub\n"
-                                    << "1 up\n3 -\n5 up\n7 -\n9 a\n11 -\n"
+  std::ofstream(PathOf("walk.txt")) << "# a through the title, up twice from Tutorial to Option: the hub opens\n"
+                                    << ToTheMainMenuEntry(-2, 0, kFrames)
                                     << "# the hub: up wraps from its first row to Exit\n"
                                     << "60 up\n62 -\n64 a\n66 -\n"
                                     << "# the menu again: down from Option to Exit, to the title\n"
                                     << "100 down\n102 -\n104 a\n106 -\n" << Presses(240)
                                     << "# back on Exit: down three times to Versus, for two people\n"
-                                    << "sync menu\n1 down\n3 -\n5 down\n7 -\n9 down\n11 -\n13 a\n15 -\n"
+                                    << "sync menu\n" << ChooseMainMenuEntry(3)
                                     << "40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
                                     << WalkTheCharacterSelect(VersusSides::kTwoPeople) << Presses(200) << "sync\n1 -\n";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);

@@ -37,8 +37,7 @@ class MatchScreensRunTest : public ProgramRunTest {
 
 TEST_F(MatchScreensRunTest, TheProfileAndTheStageInformationShowTheRunsFighters) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n1 down\n3 -\n9 a\n11 -\n40 left\n42 -\n48 a\n50 -\n"
+  script << ToTheMainMenuEntry(1, 9, 4000) << "40 left\n42 -\n48 a\n50 -\n"
          << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
   std::ofstream(PathOf("pad.txt")) << script.str();
   const std::string shots = "Profile:" + std::to_string(kShotFrame) + ":profile.png,StageInfo:" +

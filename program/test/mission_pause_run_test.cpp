@@ -48,15 +48,15 @@ class MissionPauseRunTest : public ProgramRunTest {
 
 TEST_F(MissionPauseRunTest, ALessonAndAMissionArePausedAndLeftToTheMainMenuFromThePad) {
   std::ostringstream script;
-  script << PressesEvery40(40, 400) << "sync menu\n9 a\n11 -\n";  // the main menu's cursor starts on Tutorial
+  script << ToTheMainMenuEntry(0, 9);  // the main menu's cursor starts on Tutorial
   script << "# class B, its first lesson, Start\nsync menu\n70 down\n72 -\n90 a\n92 -\n150 a\n152 -\n210 a\n212 -\n"
          << PressesEvery40(300, 2000) << "sync\n1 -\n"
          << "# the coach's guide, then the fight: start, Return to Main Menu, yes\n"
          << Every("a", 30, 100, kCoachAnswered) << PauseAndLeave(kLessonRowsAbove);
-  script << "# down six entries to Challenge, the pointer to VS, its first mission\nsync menu\n" << Taps("down", 6, 1)
-         << "29 a\n31 -\nsync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n100 a\n102 -\n"
+  script << "# down six entries to Challenge, the pointer to VS, its first mission\nsync menu\n"
+         << ChooseMainMenuEntry(6, 29) << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n100 a\n102 -\n"
          << PressesEvery40(160, 2000) << "sync\n1 -\n" << PauseAndLeave(kChallengeRowsAbove);
-  script << "# up six entries to Tutorial\nsync menu\n" << Taps("up", 6, 1) << "29 a\n31 -\n";
+  script << "# up six entries to Tutorial\nsync menu\n" << ChooseMainMenuEntry(-6, 29);
   std::ofstream(PathOf("pad.txt")) << script.str();
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_HASH_LOG=hashes.txt KS_SCREEN_SHOTS=TutorialUI:60:first.png,TutorialUI:60:back.png",
                 kFrameLimit),

@@ -96,9 +96,7 @@ class NetpeerPlayRunTest : public ProgramRunTest {
   // up five entries from Tutorial to Replay Theater, confirm on the first row.
   void PlayInTheTheater(const std::string& log) const {
     constexpr uint32_t kFrames = 12000;
-    std::ofstream(PathOf("walk.txt")) << PressesEvery40(40, kFrames) << "sync menu\n"
-                                      << Taps("up", 5, 1) << "30 a\n32 -\n"
-                                      << "sync menu\n"
+    std::ofstream(PathOf("walk.txt")) << ToTheMainMenuEntry(-5, 30, kFrames) << "sync menu\n"
                                       << "30 a\n32 -\n"
                                       << "sync\n1 -\n";
     ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=" + log, kFrames), 0);

@@ -24,8 +24,7 @@ class OptionHubPictureRunTest : public ProgramRunTest {
   // Into the hub (up two entries from Tutorial, decide), then the keys `inTheHub`; the main
   // menu's frame `frame` against the expected picture `expected`.
   void ExpectScreen(const std::string& inTheHub, uint32_t frame, const std::string& expected, const char* what) {
-    std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
-                                     << Taps("up", 2, 1) << "10 a\n12 -\n" << inTheHub;
+    std::ofstream(PathOf("pad.txt")) << ToTheMainMenuEntry(-2, 10, 12000) << inTheHub;
     const std::string shots = "KS_SCREEN_SHOTS=MainMenu:" + std::to_string(frame) + ":screen.png";
     ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 " + shots, kFrameLimit), 0) << Log();
     PngPicture p;

@@ -27,16 +27,13 @@ class OptionMenusRunTest : public ProgramRunTest {
 
   static std::string Script() {
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < kPressUntil; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync menu\n";
-    uint32_t at = 1;
+    constexpr uint32_t kDecided = 9;
+    script << ToTheMainMenuEntry(-2, kDecided, kPressUntil);  // Tutorial, Exit, Option
+    uint32_t at = kDecided + 30;                                // the hub opens
     auto press = [&](const char* buttons, uint32_t wait) {
       script << at << ' ' << buttons << '\n' << at + 2 << " -\n";
       at += wait;
     };
-    press("up", 4);  // Tutorial, Exit, Option
-    press("up", 4);
-    press("a", 30);  // the hub opens
     for (int i = 0; i < 5; ++i) press("down", 4);
     press("a", 30);  // key configuration, on the keyboard page
     for (int i = 0; i < 6; ++i) press("down", 4);

@@ -106,11 +106,7 @@ class ProgramRunTest : public TempFolderTest {
 
   // a every 40 frames from `from` up to `until` (through titles, notices and the battle's
   // end, until the script's next sync point cuts them).
-  static std::string PressesEvery40(uint32_t from, uint32_t until) {
-    std::string presses;
-    for (uint32_t f = from; f < until; f += 40) presses += std::to_string(f) + " a\n" + std::to_string(f + 2) + " -\n";
-    return presses;
-  }
+  static std::string PressesEvery40(uint32_t from, uint32_t until) { return PressedEvery40("a", from, until); }
 
   // n presses of the button, four frames apart from frame `first`.
   static std::string Taps(const char* button, int n, uint32_t first = 1) {

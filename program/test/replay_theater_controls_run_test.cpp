@@ -22,8 +22,7 @@ class ReplayTheaterControlsRunTest : public ProgramRunTest {
   static constexpr size_t kSeekFrame = 420;  // input updates after the battle's start, in the first round
 
   std::string Walk(const std::string& controls) const {
-    return PressesEvery40(40, kFrames) + "sync menu\n" + Taps("up", 5, 1) + "30 a\n32 -\nsync menu\n30 a\n32 -\nsync\n" +
-           controls;
+    return ToTheMainMenuEntry(-5, 30, kFrames) + "sync menu\n30 a\n32 -\nsync\n" + controls;
   }
   std::vector<std::string> Lines(const std::string& file) const {
     std::istringstream in(Read(file));

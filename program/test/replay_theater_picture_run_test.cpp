@@ -22,8 +22,7 @@ class ReplayTheaterPictureRunTest : public ProgramRunTest {
 };
 
 TEST_F(ReplayTheaterPictureRunTest, TheTheaterListsTheSampleReplay) {
-  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 12000) << "sync menu\n"
-                                   << Taps("up", 5, 1) << "30 a\n32 -\n";
+  std::ofstream(PathOf("pad.txt")) << ToTheMainMenuEntry(-5, 30, 12000);
   ASSERT_EQ(Run("KS_PAD_SCRIPT=pad.txt KS_SEED=1 KS_UNPACED=1 KS_SCREEN_SHOTS=ReplayTheater:90:theater.png",
                 kFrameLimit),
             0)

@@ -17,9 +17,7 @@ class ReplayTheaterRunTest : public ProgramRunTest {
 };
 
 TEST_F(ReplayTheaterRunTest, TheMenuLeadsIntoTheTheaterWhichPlaysTheSampleReplay) {
-  std::ofstream(PathOf("walk.txt")) << PressesEvery40(40, kFrames) << "sync menu\n"
-                                    << Taps("up", 5, 1) << "30 a\n32 -\n"
-                                    << "sync menu\n"
+  std::ofstream(PathOf("walk.txt")) << ToTheMainMenuEntry(-5, 30, kFrames) << "sync menu\n"
                                     << "30 a\n32 -\n"
                                     << "sync\n1 -\n";
   ASSERT_EQ(Run("KS_RENDERER=null KS_UNPACED=1 KS_PAD_SCRIPT=walk.txt KS_HASH_LOG=hashes.txt", kFrames), 0);

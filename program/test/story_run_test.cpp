@@ -31,7 +31,7 @@ class StoryRunTest : public ProgramRunTest {
   // From the title up seven entries from Tutorial to Story, and decide; the easy-mode
   // question's "Cancel". The category select takes keys next.
   static std::string ToTheCategorySelect() {
-    return PressesEvery40(40, 400) + "sync menu\n" + Taps("up", 7) + "30 a\n32 -\nsync ask\n20 a\n22 -\nsync menu\n";
+    return ToTheMainMenuEntry(-7, 30) + "sync ask\n20 a\n22 -\nsync menu\n";
   }
   static void ExpectLike(const PngPicture& p, const char* expected) {
     ExpectLikeExpectedPicture(ShrinkPicture(p, {0, 0, p.width, p.height}, 4),

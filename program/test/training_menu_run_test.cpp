@@ -44,10 +44,7 @@ class TrainingMenuRunTest : public ProgramRunTest {
 
   static std::string Script() {
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync menu\n";
-    for (uint32_t k = 0; k < 5; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-    script << "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n";  // Training, and side one on the side panel
+    script << ToTheMainMenuEntry(5, 25) << "60 left\n62 -\n64 a\n66 -\n";  // Training, and side one on the side panel
     script << WalkTheCharacterSelect(VersusSides::kAgainstTheComputer);
     for (uint32_t frame = 200; frame < kFrameLimit; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
     const uint32_t s = kStart;

@@ -35,8 +35,7 @@ class TutorialMenusRunTest : public ProgramRunTest {
   }
 
   static std::string Script() {
-    std::string script = PressesEvery40(40, 400);
-    script += "sync menu\n9 a\n11 -\n";  // the main menu's cursor starts on Tutorial
+    std::string script = ToTheMainMenuEntry(0, 9);  // the main menu's cursor starts on Tutorial
     const auto tap = [&script](uint32_t frame, const char* button) {
       script += std::to_string(frame) + ' ' + button + '\n' + std::to_string(frame + 2) + " -\n";
     };

@@ -10,6 +10,7 @@
 
 #include "engine/core/file_slot_table.h"
 #include "game/framework/sound_routing.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "host/app/window.h"
 #include "tools/kit/save_files.h"
@@ -47,11 +48,8 @@ class AbyssMusicRunTest : public PadScriptRunTest {
 
 TEST_F(AbyssMusicRunTest, TheCourseSelectPlaysTheMenusPieceFromSlots290To293) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 7; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
   // Into Abyss; on the course select, cancel after a while.
-  script << "29 a\n31 -\nsync menu\n60 b\n62 -\n";
+  script << ToTheMainMenuEntry(7) << "sync menu\n60 b\n62 -\n";
   ASSERT_NO_FATAL_FAILURE(Boot(script.str()));
   uint32_t frames = 0;
   ASSERT_TRUE(RunUntil("ABYSS", &frames)) << "no abyss scene";

@@ -13,6 +13,7 @@
 
 #include "Scene/Battle/battle_scene.h"
 #include "game/framework/game_main.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
@@ -35,9 +36,8 @@ class ArcadeRunTest : public PadScriptRunTest {
 
 TEST_F(ArcadeRunTest, ALostRunCountsDownToGameOverAndTheMainMenu) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
   // Arcade, one below Tutorial; the pad's side; fighter 2 chosen.
-  script << "sync menu\n1 down\n3 -\n9 a\n11 -\n40 left\n42 -\n48 a\n50 -\n"
+  script << ToTheMainMenuEntry(1, 9, 4000) << "40 left\n42 -\n48 a\n50 -\n"
          << "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n";
   ASSERT_NO_FATAL_FAILURE(Boot(script.str()));
   const WinnerState& winner = GAME_CETCManager::GetInstance()->winnerState;

@@ -9,6 +9,7 @@
 
 #include "Scene/Battle/bg_manager.h"
 #include "game/framework/game_work.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/modes/challenge_mode.h"
 #include "game/ui/etc_manager.h"
@@ -27,8 +28,7 @@ class CharSelectScreenTest : public ScreenShotTest {
   // the pad, side 2's to fighter 4 with the keyboard) and reads the picture back.
   void Shoot(PngPicture* picture) {
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
+    script << ToTheMainMenuEntry(2, 9, 4000) << "40 left\n42 -\n43 key:20\n45 -\n48 a\n50 -\n"
            << "sync select\n1 left+up\n10 left\n16 -\n20 key:1e+key:11\n42 key:1e\n68 -\n";
     const CharSelectController& select = GAME_CETCManager::GetInstance()->charSelectController;
     ScreenShotTest::Shoot(
@@ -72,10 +72,7 @@ TEST_F(CharSelectScreenTest, ThePortraitsFollowThePointersAndTheScreenMatchesThe
 // the screen matches the expected picture, shrunk by 4.
 TEST_F(CharSelectScreenTest, TheChallengePanelsLinesStandClearOfTheNamePlate) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 6; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-  script << "29 a\n31 -\nsync select\n1 left+up\n10 left\n16 -\n20 left+up\n34 -\n";
+  script << ToTheMainMenuEntry(6, 29) << "sync select\n1 left+up\n10 left\n16 -\n20 left+up\n34 -\n";
   const CharSelectController& select = GAME_CETCManager::GetInstance()->charSelectController;
   const GAME_CChallengeState* state = GetChallengeState();
   PngPicture picture;

@@ -10,6 +10,7 @@
 
 #include "engine/platform/sound_player_list.h"
 #include "game/framework/sound_routing.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "game/modes/gallery_scene.h"
 #include "game/modes/gallery_sound_task.h"
@@ -40,9 +41,7 @@ class GallerySoundRunTest : public PadScriptRunTest {
 
 TEST_F(GallerySoundRunTest, TheMenuLeadsToTheSoundPageWhichPlaysTheFirstTrack) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n"
-         << Press("up", {1, 5, 9, 13, 17, 21}) << Press("a", {25})
+  script << ToTheMainMenuEntry(-6)
          // The gallery once it has faded in: the sound page, down to repeat, One, up to the
          // first track and decide.
          << "sync menu\n"

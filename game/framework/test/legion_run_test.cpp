@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scene/Battle/battle_scene.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "game/modes/legion_info.h"
 #include "game/modes/legion_scene.h"
@@ -53,9 +54,7 @@ class LegionRunTest : public PadScriptRunTest {
 
 TEST_F(LegionRunTest, ANewCampaignConquersItsFirstNodeAndComesBackToTheMap) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n"
-         << Press("up", {1, 5, 9}) << Press("a", {13})
+  script << ToTheMainMenuEntry(-3)
          // The legion title once it has faded in: new game; the map select after its slide:
          // right twice to the road, decide.
          << "sync menu\n" << Press("a", {20}) << "sync menu\n" << Press("right", {10, 16}) << Press("a", {24})

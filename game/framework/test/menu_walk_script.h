@@ -1,9 +1,56 @@
 // Pad scripts (KS_PAD_SCRIPT) that walk through the main menu and the character select the
-// way people do.
+// way people do: ToTheMainMenuEntry through the title into a main-menu entry (by pad or by
+// keyboard), ThroughTheMenuToVersus on through the character select into a versus battle.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
+
+// What a walk presses in the menus: the pad's buttons, or the keyboard's (Enter and the
+// arrow keys, by scan code).
+struct MenuKeys {
+  const char *decide, *up, *down;
+};
+inline constexpr MenuKeys kPadMenuKeys = {"a", "up", "down"};
+inline constexpr MenuKeys kKeyboardMenuKeys = {"key:1c", "key:c8", "key:d0"};
+
+// `button` pressed for two frames every 40 frames from `from` up to `until`.
+inline std::string PressedEvery40(const char* button, uint32_t from, uint32_t until) {
+  std::ostringstream presses;
+  for (uint32_t frame = from; frame < until; frame += 40)
+    presses << frame << ' ' << button << '\n' << frame + 2 << " -\n";
+  return presses.str();
+}
+
+// Through the start and the title to the main menu: decide every 40 frames from frame 40 up
+// to `pressUntil`, then the menu's sync point, which cuts those presses short: the lines
+// that follow count from the menu's first frame that takes keys.
+inline std::string ToTheMainMenu(uint32_t pressUntil = 400, const MenuKeys& keys = kPadMenuKeys) {
+  return PressedEvery40(keys.decide, 40, pressUntil) + "sync menu\n";
+}
+
+// On the main menu, its cursor moved `steps` entries (down, or up when negative; the list
+// wraps) with presses four frames apart from frame `firstStep`, then decide at frame
+// `decideAt` (0: four frames after the last step).
+inline std::string ChooseMainMenuEntry(int steps, uint32_t decideAt = 0, const MenuKeys& keys = kPadMenuKeys,
+                                       uint32_t firstStep = 1) {
+  const char* step = steps < 0 ? keys.up : keys.down;
+  const uint32_t count = uint32_t(steps < 0 ? -steps : steps);
+  std::ostringstream walk;
+  for (uint32_t k = 0; k < count; ++k)
+    walk << firstStep + 4 * k << ' ' << step << '\n' << firstStep + 4 * k + 2 << " -\n";
+  if (decideAt == 0) decideAt = firstStep + 4 * count;
+  walk << decideAt << ' ' << keys.decide << '\n' << decideAt + 2 << " -\n";
+  return walk.str();
+}
+
+// Through the title into the main menu's entry `steps` from Tutorial, where the cursor
+// starts: ToTheMainMenu, then ChooseMainMenuEntry.
+inline std::string ToTheMainMenuEntry(int steps, uint32_t decideAt = 0, uint32_t pressUntil = 400,
+                                      const MenuKeys& keys = kPadMenuKeys) {
+  return ToTheMainMenu(pressUntil, keys) + ChooseMainMenuEntry(steps, decideAt, keys);
+}
 
 // Who fights the versus battle: two people (the scripted pad on side 1 of the main menu's
 // panel, a second person on the keyboard's second-player keys on side 2), or the pad's
@@ -52,11 +99,10 @@ inline std::string ThroughTheMenuToVersus(const std::string& buttons, uint32_t u
                                           VersusSides sides = VersusSides::kTwoPeople,
                                           FighterPick pick = FighterPick::kSampleFighters) {
   std::ostringstream script;
-  for (uint32_t frame = from; frame < until; frame += 40) script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
-  script << "sync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n40 left\n42 -\n";
+  script << PressedEvery40(buttons.c_str(), from, until) << "sync menu\n"
+         << ChooseMainMenuEntry(2) << "40 left\n42 -\n";
   if (sides == VersusSides::kTwoPeople) script << "43 key:20\n45 -\n";
-  script << "48 a\n50 -\n" << WalkTheCharacterSelect(sides, pick);
-  for (uint32_t frame = 200; frame < until && frame < afterSelect; frame += 40)
-    script << frame << ' ' << buttons << '\n' << frame + 2 << " -\n";
+  script << "48 a\n50 -\n" << WalkTheCharacterSelect(sides, pick)
+         << PressedEvery40(buttons.c_str(), 200, std::min(until, afterSelect));
   return script.str();
 }

@@ -11,6 +11,7 @@
 
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/modes/story/story_menus.h"
 #include "tools/kit/save_files.h"
@@ -25,10 +26,7 @@ class StoryBoardScreenTest : public ScreenShotTest {};
 TEST_F(StoryBoardScreenTest, TheBoardShowsItsEntriesAndBadgesOverTheBackdrop) {
   Put("Save/kssave.dat", kit::WriteDefaultSave(0, 1, {{kSaveStoryFlags + 120, 1}}));
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-  script << "sync menu\n";
-  for (uint32_t k = 0; k < 8; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
-  script << "40 a\n42 -\nsync menu\n1 a\n3 -\n";
+  script << ToTheMainMenuEntry(8, 40, 4000) << "sync menu\n1 a\n3 -\n";
   const CStoryMainMenu* board = GetStoryMainMenu();
   PngPicture picture;
   ASSERT_NO_FATAL_FAILURE(ScreenShotTest::Shoot(

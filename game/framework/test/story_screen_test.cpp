@@ -14,6 +14,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/screen_shot_fixture.h"
 #include "game/modes/story/adv_mode_info.h"
 #include "tools/kit/save_files.h"
@@ -32,11 +33,9 @@ class StoryScreenTest : public ScreenShotTest {
     constexpr uint32_t kOpeningCleared = kSaveStoryFlags + 120;
     Put("Save/kssave.dat", kit::WriteDefaultSave(0, 1, {{kOpeningCleared, 1}}));
     std::ostringstream script;
-    for (uint32_t frame = 40; frame < 4000; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
-    script << "sync menu\n";
-    for (uint32_t k = 0; k < 8; ++k) script << 1 + 4 * k << " down\n" << 3 + 4 * k << " -\n";
     // Story; the story category; two down to the first fighter's story and confirm.
-    script << "40 a\n42 -\nsync menu\n1 a\n3 -\nsync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n";
+    script << ToTheMainMenuEntry(8, 40, 4000)
+           << "sync menu\n1 a\n3 -\nsync menu\n1 down\n3 -\n5 down\n7 -\n9 a\n11 -\n";
     const AdvMessageInfo& message = GAME_CAdvModeInfo::GetInstance()->message;
     uint32_t shown = 0;
     ScreenShotTest::Shoot(

@@ -23,6 +23,7 @@
 #include "game/framework/game_work.h"
 #include "game/framework/save_block.h"
 #include "game/framework/save_data_manager.h"
+#include "game/framework/test/menu_walk_script.h"
 #include "game/framework/test/pad_script_run_fixture.h"
 #include "game/modes/training_mode_info.h"
 #include "game/modes/tutorial_menus.h"
@@ -38,10 +39,9 @@ class TutorialRunTest : public PadScriptRunTest {};
 
 TEST_F(TutorialRunTest, TheFirstLessonsTwoStepsTypeTheirGuidesMoveTheCoachAndClear) {
   std::ostringstream script;
-  for (uint32_t frame = 40; frame < 400; frame += 40) script << frame << " a\n" << frame + 2 << " -\n";
   // Tutorial is the main menu's first entry; each tutorial menu's first row then: class A,
   // its first lesson, Start.
-  script << "sync menu\n9 a\n11 -\n";
+  script << ToTheMainMenuEntry(0, 9);
   for (int menu = 0; menu < 3; ++menu) script << "sync menu\n5 a\n7 -\n";
   // In the battle: confirm now and then (each guide wants two presses: the first shows the
   // whole text, the second closes it), and the standing attack ("x") in between, except

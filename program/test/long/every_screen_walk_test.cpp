@@ -19,8 +19,6 @@ class EveryScreenWalkTest : public ProgramRunTest {
  protected:
   static constexpr uint32_t kFrames = 14000;
 
-  // From the start through the title into the main menu, its cursor on Tutorial.
-  static std::string ToTheMenu() { return PressesEvery40(40, 400) + "sync menu\n"; }
   // Steps a frame apart from `at` on, each button pressed for two frames.
   static std::string Steps(uint32_t at, const std::string& buttons, uint32_t gap) {
     std::string out;
@@ -67,7 +65,7 @@ class EveryScreenWalkTest : public ProgramRunTest {
 // The option hub and each of its windows walked row by row (the help line follows the
 // cursor), the key configuration's keyboard and pad pages, and the ranking.
 TEST_F(EveryScreenWalkTest, OptionsAndKeyConfiguration) {
-  std::string script = ToTheMenu() + Steps(1, "up up a", 4);
+  std::string script = ToTheMainMenuEntry(-2);
   uint32_t at = 40;
   for (int row = 0; row < 5; ++row) {
     script += Steps(at, (row ? "down a" : "a"), 4);
@@ -86,7 +84,7 @@ TEST_F(EveryScreenWalkTest, OptionsAndKeyConfiguration) {
 // Tutorial: the class select, a class's lessons, a lesson's battle and its pause menu
 // (Return to Main Menu, the eighth row) once the coach's first text is read.
 TEST_F(EveryScreenWalkTest, Tutorial) {
-  std::string script = ToTheMenu() + "9 a\n11 -\n";
+  std::string script = ToTheMainMenuEntry(0, 9);
   for (int menu = 0; menu < 3; ++menu) script += "sync menu\n5 a\n7 -\n";
   script += PauseAndLeave(7, Steps(100, "a", 40)) + "sync menu\n";
   Walk(script, {"focus Tutorial Class Select", "scene TutorialUI", "focus Tutorial Class Menu", "focus Tutorial Option",
@@ -97,7 +95,7 @@ TEST_F(EveryScreenWalkTest, Tutorial) {
 // Arcade against the computer, who wins: the character select, the VS screen, the battle,
 // the continue screen and game over back to the menu.
 TEST_F(EveryScreenWalkTest, ArcadeToGameOver) {
-  Walk(ToTheMenu() + Steps(1, "down", 4) + "20 a\n22 -\n60 left\n62 -\n64 a\n66 -\n" +
+  Walk(ToTheMainMenuEntry(1, 20) + "60 left\n62 -\n64 a\n66 -\n" +
        WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
        PressesEvery40(6000, 13600),
        {"scene CharSelect", "scene Profile", "scene StageInfo", "scene VSInfo", "scene Battle", "scene Winner",
@@ -108,7 +106,7 @@ TEST_F(EveryScreenWalkTest, ArcadeToGameOver) {
 // Versus for two people, fought by the computer for both: the battle to its winner and
 // back to the character select, whose back asks to leave for the menu.
 TEST_F(EveryScreenWalkTest, VersusToTheWinner) {
-  Walk(ToTheMenu() + Steps(1, "down down", 4) + "20 a\n22 -\n60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n" +
+  Walk(ToTheMainMenuEntry(2, 20) + "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n" +
            WalkTheCharacterSelect(VersusSides::kTwoPeople) + PressesEvery40(200, 1400) + "sync\ncomputer\n" +
            PressesEvery40(3000, 12000) + "sync select\n" + Steps(40, "back up a", 40) + "sync menu\n",
        {"scene CharSelect", "scene VSInfo", "scene Battle", "scene CharSelect", "ask BTPM_ReturnToMainMenuYesNo",
@@ -119,7 +117,7 @@ TEST_F(EveryScreenWalkTest, VersusToTheWinner) {
 // Score and Zarnith: the battle's start and the pause menu back to the main menu.
 TEST_F(EveryScreenWalkTest, ScoreAndZarnith) {
   for (int down : {3, 4}) {
-    Walk(ToTheMenu() + Steps(1, Repeat("down", down), 4) + "30 a\n32 -\n70 left\n72 -\n74 a\n76 -\n" +
+    Walk(ToTheMainMenuEntry(down, 30) + "70 left\n72 -\n74 a\n76 -\n" +
              WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + PauseAndLeave(3) +
              "sync menu\n",
          {"scene CharSelect", "scene VSInfo", "scene Battle", "focus Pause Menu", "ask BTPM_ReturnToMainMenuYesNoEx",
@@ -130,7 +128,7 @@ TEST_F(EveryScreenWalkTest, ScoreAndZarnith) {
 
 // Training: the training menu's pages, the command list, and the key configuration row.
 TEST_F(EveryScreenWalkTest, Training) {
-  Walk(ToTheMenu() + Steps(1, Repeat("down", 5), 4) + "25 a\n27 -\n60 left\n62 -\n64 a\n66 -\n" +
+  Walk(ToTheMainMenuEntry(5, 25) + "60 left\n62 -\n64 a\n66 -\n" +
        WalkTheCharacterSelect(VersusSides::kAgainstTheComputer) + PressesEvery40(200, 1400) + "sync\n" +
        Steps(300, "start", 30) + Steps(330, Repeat("rb", 4), 20) + Steps(420, Repeat("down", 12), 6) +
            Steps(520, Repeat("lb", 4), 20) + Steps(620, "down a", 10) + Steps(680, "down b", 30) + Steps(760, "b", 40),
@@ -140,7 +138,7 @@ TEST_F(EveryScreenWalkTest, Training) {
 
 // Challenge: the mission select, a mission's battle and its pause menu.
 TEST_F(EveryScreenWalkTest, Challenge) {
-  Walk(ToTheMenu() + Steps(1, Repeat("down", 6), 4) + "29 a\n31 -\n" + "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n" +
+  Walk(ToTheMainMenuEntry(6, 29) + "sync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\n" +
        "80 down\n82 -\n100 a\n102 -\n" + PressesEvery40(160, 1400) + "sync\n" + Steps(600, "start", 60) +
            Steps(660, Repeat("down", 3), 10) + Steps(720, "b", 40),
        {"scene CharSelect", "focus ChallengeMainMenu", "scene VSInfo", "scene Battle", "focus Pause Menu"});
@@ -151,7 +149,7 @@ TEST_F(EveryScreenWalkTest, Challenge) {
 // refuses a row the money does not reach (the descent's battles are reached by the
 // abyss's own run tests).
 TEST_F(EveryScreenWalkTest, Abyss) {
-  Walk(ToTheMenu() + Steps(1, Repeat("down", 7), 4) + "29 a\n31 -\nsync menu\n1 a\n3 -\nsync select\n" +
+  Walk(ToTheMainMenuEntry(7) + "sync menu\n1 a\n3 -\nsync select\n" +
        PressesEvery40(40, 280) + "sync menu\n1 a\n3 -\n40 a\n42 -\n80 b\n82 -\n120 down\n122 -\n140 a\n142 -\n" +
            PressesEvery40(300, 1000),
        {"scene ABYSS", "scene CharSelect", "focus ABYSS MAIN MENU", "focus SHOP LIST", "ask GV_NotEnoughMoney"});
@@ -160,7 +158,7 @@ TEST_F(EveryScreenWalkTest, Abyss) {
 // Story: the category select, the board, the saved stories, the opening's dialogue with
 // its backlog, the story options and a speaker's voice and colour windows.
 TEST_F(EveryScreenWalkTest, Story) {
-  Walk(ToTheMenu() + Steps(1, Repeat("down", 8), 4) + "40 a\n42 -\n" + PressesEvery40(100, 600) + "sync menu\n" +
+  Walk(ToTheMainMenuEntry(8, 40) + PressesEvery40(100, 600) + "sync menu\n" +
        Steps(1, "a", 60) + Steps(61, "rb", 40) + Steps(101, "lb", 40) + Steps(141, "down", 40) + Steps(181, "a", 10) +
        Steps(510, "lb down lb", 30) + Steps(620, "start", 60) + Steps(680, Repeat("down", 7), 6) + Steps(730, "a", 60) +
        Steps(790, Repeat("down", 3), 6) + Steps(820, "a", 60) + Steps(880, "down down b b b", 30) +
@@ -173,7 +171,7 @@ TEST_F(EveryScreenWalkTest, Story) {
 // Gallery: the grid and a locked item, then the sound page's rows and a piece played and
 // stopped.
 TEST_F(EveryScreenWalkTest, Gallery) {
-  Walk(ToTheMenu() + Steps(1, Repeat("up", 6), 4) + "30 a\n32 -\nsync menu\n" + Steps(1, "down down down right right", 20) +
+  Walk(ToTheMainMenuEntry(-6, 30) + "sync menu\n" + Steps(1, "down down down right right", 20) +
            Steps(140, "a", 60) + Steps(300, "lb", 60) + Steps(400, Repeat("down", 10), 20) +
            Steps(620, "a", 60) + Steps(680, "a", 60),
        {"scene GALLERY", "gallery sounds"});
@@ -182,7 +180,7 @@ TEST_F(EveryScreenWalkTest, Gallery) {
 // Replay: the theater's list, the sample replay's playback and its pause menu back to the
 // theater.
 TEST_F(EveryScreenWalkTest, ReplayTheater) {
-  Walk(ToTheMenu() + Steps(1, Repeat("up", 5), 4) + "30 a\n32 -\nsync menu\n30 a\n32 -\n" + PauseAndLeave(1) +
+  Walk(ToTheMainMenuEntry(-5, 30) + "sync menu\n30 a\n32 -\n" + PauseAndLeave(1) +
            "sync menu\n",
        {"focus ReplayTheaterMenu", "scene VSInfo", "scene Battle", "focus Pause Menu",
         "ask BTPM_ReturnToReplayTheaterYesNo", "answer 1", "focus ReplayTheaterMenu"});
@@ -191,13 +189,13 @@ TEST_F(EveryScreenWalkTest, ReplayTheater) {
 
 // Network without a hub: the notice that online play could not start, back to the menu.
 TEST_F(EveryScreenWalkTest, NetworkOffline) {
-  Walk(ToTheMenu() + Steps(1, Repeat("up", 4), 4) + "30 a\n32 -\n" + PressesEvery40(100, 1000) + "sync menu\n",
+  Walk(ToTheMainMenuEntry(-4, 30) + PressesEvery40(100, 1000) + "sync menu\n",
        {"ask NTER_InitError", "answer 1", "scene MainMenu"});
 }
 
 // Legion: the title, a new campaign's map choice, the character select and the map.
 TEST_F(EveryScreenWalkTest, Legion) {
-  Walk(ToTheMenu() + Steps(1, Repeat("up", 3), 4) + "13 a\n15 -\nsync menu\n20 a\n22 -\nsync menu\n" +
+  Walk(ToTheMainMenuEntry(-3) + "sync menu\n20 a\n22 -\nsync menu\n" +
        Steps(1, "right right", 10) + "24 a\n26 -\nsync select\n1 left+up\n10 left\n16 -\n40 a\n42 -\nsync menu\n" +
            Steps(60, "start", 60),
        {"scene LEGION", "scene CharSelect", "scene LEGION", "ask LEGION_Map_Option"});
@@ -205,7 +203,7 @@ TEST_F(EveryScreenWalkTest, Legion) {
 
 // Exit: the title, whose start leads into the menu again.
 TEST_F(EveryScreenWalkTest, ExitToTheTitle) {
-  Walk(ToTheMenu() + Steps(1, "up a", 10) + PressesEvery40(100, 1000) + "sync menu\n",
+  Walk(ToTheMainMenuEntry(-1, 11) + PressesEvery40(100, 1000) + "sync menu\n",
        {"scene TitleLoop", "scene MainMenu"});
 }
 

@@ -45,36 +45,37 @@ class MainMenuWalkTest : public ProgramRunTest {
 TEST_F(MainMenuWalkTest, EveryEntryLeadsToItsScreenAndBack) {
   std::string script = Every40("a", 40);                                   // the start and the title
   // Tutorial: its class select syncs as the menu does, and b leads back to the menu.
-  script += Visit("9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
+  script += Visit(ChooseMainMenuEntry(0, 9) + "sync menu\n1 b\n3 -\n", "b");
   // Abyss; its course select syncs as the menu does.
-  script += Visit(Taps("down", 7) + "41 a\n43 -\nsync menu\n1 b\n3 -\n");
+  script += Visit(ChooseMainMenuEntry(7, 41) + "sync menu\n1 b\n3 -\n");
   // Story: b refuses a question on the way; its category select syncs as the menu does,
   // and b there leads back to the menu.
-  script += Visit("1 down\n3 -\n9 a\n11 -\n" + Every40("b") + "sync menu\n1 b\n3 -\n", "b");
+  script += Visit(ChooseMainMenuEntry(1, 9) + Every40("b") + "sync menu\n1 b\n3 -\n", "b");
   // Gallery: it syncs as the menu does, and b leads back to the menu.
-  script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
+  script += Visit(ChooseMainMenuEntry(1, 9) + "sync menu\n1 b\n3 -\n", "b");
   // Replay: the theater's list syncs as the menu does, and b leads back to the menu.
-  script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n1 b\n3 -\n", "b");
-  script += Visit("1 down\n3 -\n9 a\n11 -\n");  // Network
+  script += Visit(ChooseMainMenuEntry(1, 9) + "sync menu\n1 b\n3 -\n", "b");
+  script += Visit(ChooseMainMenuEntry(1, 9));  // Network
   // Legion: its title syncs as the menu does; b there fades back to the menu, and the fade
   // syncs once more.
-  script += Visit("1 down\n3 -\n9 a\n11 -\nsync menu\n30 b\n32 -\nsync menu\n");
-  script += Visit("1 down\n3 -\n9 a\n11 -\n60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");  // Option, Exit
+  script += Visit(ChooseMainMenuEntry(1, 9) + "sync menu\n30 b\n32 -\nsync menu\n");
+  // Option, Exit
+  script += Visit(ChooseMainMenuEntry(1, 9) + "60 up\n62 -\n64 a\n66 -\n100 down\n102 -\n104 a\n106 -\n");
   // Arcade, Score and Zarnith: a side taken by left, fighter 2 chosen against the
   // computer; their battles end in the menu. Versus last, two people (the second on the
   // keyboard) who only stand: its battle, the one the log keeps, lasts to time-up.
   const std::string toFighter2 = "sync select\n1 left+up\n10 left\n16 -\n";
   const struct {
-    std::string moves;
+    int steps;
     std::string panel;
     std::string select;
-  } battles[] = {{Taps("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Taps("down", 2), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Taps("down", 1), "60 left\n62 -\n64 a\n66 -\n", toFighter2},
-                 {Taps("up", 2), "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
+  } battles[] = {{2, "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {2, "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {1, "60 left\n62 -\n64 a\n66 -\n", toFighter2},
+                 {-2, "60 left\n62 -\n63 key:20\n65 -\n68 a\n70 -\n",
                   WalkTheCharacterSelect(VersusSides::kTwoPeople)}};
   for (const auto& b : battles) {
-    script += "sync menu\n" + b.moves + "20 a\n22 -\n" + b.panel + b.select + Every40("a");
+    script += "sync menu\n" + ChooseMainMenuEntry(b.steps, 20) + b.panel + b.select + Every40("a");
   }
   script += "sync\n1 -\n";
   std::ofstream(PathOf("walk.txt")) << script;

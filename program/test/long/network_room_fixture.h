@@ -83,7 +83,7 @@ class NetworkRoomMatch : public HubProgramRunTest {
   // new card's question answered yes (up, then decide): the network top menu, on its first
   // entry (Ranked Match) once it takes keys.
   static std::string ToNetworkTop() {
-    return PressesEvery40(40, 4000) + "sync menu\n" + Taps("down", 11, 61) + Press(120, "a") + Press(260, "up") +
+    return ToTheMainMenu(4000) + ChooseMainMenuEntry(11, 120, kPadMenuKeys, 61) + Press(260, "up") +
            Press(290, "a");
   }
 

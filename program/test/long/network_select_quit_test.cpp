@@ -43,7 +43,7 @@ class NetworkSelectQuit : public HubProgramRunTest {
   // takes keys: nothing chosen for 6 s, then decide every 40 frames to close the error the
   // peer's leaving brings (back in the room it toggles ready, which changes no state).
   static std::string HostScript() {
-    std::string script = PressesEvery40(40, 4000) + "sync menu\n" + Taps("down", 11, 61) + "120 a\n122 -\n";
+    std::string script = ToTheMainMenu(4000) + ChooseMainMenuEntry(11, 120, kPadMenuKeys, 61);
     script += "260 up\n262 -\n290 a\n292 -\n460 down\n462 -\n500 a\n502 -\n620 up\n622 -\n660 a\n662 -\n";
     script += "800 a\n802 -\n1000 a\n1002 -\n";
     script += "sync select\n" + PressesEvery40(360, 1500) + "1500 -\n";

@@ -20,8 +20,7 @@ TEST_F(QuickChoiceWalk, NetworkRankedMatchOpensTheQuickChoiceAndKeepingItLeadsTo
   // Eleven entries down from Tutorial to Network; yes is up from the question's cursor; on the
   // top menu its first entry, Ranked Match, then decide every 40 frames: the choice's input
   // waits 50 frames after it opens, and the ranked top taking over ends the presses.
-  std::ofstream(PathOf("pad.txt")) << PressesEvery40(40, 4000) << "sync menu\n"
-                                   << Taps("down", 11, 61) << "120 a\n122 -\n"
+  std::ofstream(PathOf("pad.txt")) << ToTheMainMenu(4000) << ChooseMainMenuEntry(11, 120, kPadMenuKeys, 61)
                                    << "sync ask\n10 up\n12 -\n30 a\n32 -\n"
                                    << "sync network\n"
                                    << PressesEvery40(60, 4000) << "sync menu\nend\n";
