@@ -10,14 +10,14 @@ namespace {
 
 // A walk through the main menu's entries in the real program, headless and unpaced: each
 // visit moves the cursor (which comes back on the entry decided last) to the next entry of
-// the walk and decides it; the mode's screen (a stand-in until the mode exists) is
-// confirmed and leads back to the title, whose start leads into the menu again. Abyss
-// opens its course select, whose cancel leads back to the menu, and so does Legion's title;
-// Tutorial opens its class select and Story its category select, which sync the script as
-// the menu does and whose cancel leads back to the menu; so do the gallery and the replay
-// theater's list. Option opens the hub, whose Exit closes it; Exit leads to the title.
-// Arcade, Score and Zarnith start battles against the computer, lost: the continue count runs out and game over leads back to the menu, which shows the play
-// counter notice. The walk ends with Versus: its battle to time-up is reached only when
+// the walk and decides it. Abyss opens its course select, whose cancel leads back to the
+// menu, and so does Legion's title; Tutorial opens its class select and Story its category
+// select, which sync the script as the menu does and whose cancel leads back to the menu;
+// so do the gallery and the replay theater's list. Network, without a hub, says that online
+// play could not start and, confirmed, leads back to the menu. Option opens the hub, whose
+// Exit closes it; Exit leads to the title, whose start leads into the menu again. Arcade,
+// Score and Zarnith start battles against the computer, lost: the continue count runs out
+// and game over leads back to the menu, which shows the play counter notice. The walk ends with Versus: its battle to time-up is reached only when
 // every visit before it came back to the menu.
 class MainMenuWalkTest : public ProgramRunTest {
  protected:
