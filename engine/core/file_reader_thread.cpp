@@ -6,6 +6,7 @@
 
 #include "engine/core/file_request.h"
 #include "engine/core/pac_decode_queue.h"
+#include "host/app/page_memory.h"
 #include "host/fs/file.h"
 
 namespace {
@@ -165,6 +166,7 @@ void VXWin_CFileReader_Thread::ReadRecord(uint32_t index) {
     }
     r.size = static_cast<uint32_t>(std::min<uint64_t>(fileSize - r.offset, 0xFFFFFFFFu));
   }
+  host::PopulatePages(out, r.size);
   while (r.done < r.size) {
     uint32_t want = r.size - r.done;
     if (r.chunk && want > r.chunk) want = r.chunk;

@@ -10,6 +10,7 @@
 #include "engine/core/file_request.h"
 #include "engine/core/file_slot_table.h"
 #include "engine/core/refusal_log.h"
+#include "host/app/page_memory.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ int Inflate(uint8_t* target, const uint8_t* stream, const PackedSizes& sizes, co
 int InflateInPlace(uint8_t* bytes, const PackedSizes& sizes) {
   static std::vector<uint8_t> scratch;
   const uint32_t whole = kPackedHeaderSize + sizes.packed;
-  if (scratch.size() < whole) scratch.resize(whole);
+  if (scratch.size() < whole) {
+    scratch.reserve(whole);
+    host::PopulatePages(scratch.data(), whole);
+    scratch.resize(whole);
+  }
   std::memcpy(scratch.data(), bytes, whole);
   if (!Inflate(bytes, scratch.data() + kPackedHeaderSize, sizes, bytes)) {
     std::memcpy(bytes, scratch.data(), whole);
@@ -81,6 +86,7 @@ int GAME_UnpackFileSlot(uint32_t n) {
     return InflateInPlace(table->GetBuffer(n), sizes) ? table->Resize(n, sizes.unpacked) : 0;
   uint8_t* target = GAME_CFileSlotTable::AllocateBuffer(sizes.unpacked);
   if (!target) return Refuse(packed, "there is no memory for its unpacked archive");
+  host::PopulatePages(target, sizes.unpacked);
   if (!Inflate(target, packed + kPackedHeaderSize, sizes, packed)) {
     GAME_CFileSlotTable::FreeBuffer(target);
     return 0;

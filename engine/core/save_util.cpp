@@ -213,12 +213,14 @@ void SaveUtil::Reset() {
 void SaveUtil::ReadSystemSaveAhead(uint32_t size) {
   DropAhead();
   ahead_ = std::make_unique<Ahead>();
-  ahead_->block.resize(size);
+  ahead_->size = size;
   ahead_->thread = std::thread([ahead = ahead_.get()] {
+    // Made here, not on the calling thread: the block's fresh pages are slow to fault in.
+    ahead->block.resize(ahead->size);
     SaveUtil reader;
     reader.job_.kind = 0;
     reader.job_.buffer = ahead->block.data();
-    reader.job_.size = uint32_t(ahead->block.size());
+    reader.job_.size = ahead->size;
     reader.job_.folder.Assign(kSaveFolder);
     reader.job_.fileName.Assign(kSaveFileName);
     ahead->existsResult = reader.Exists();
@@ -244,7 +246,7 @@ int SaveUtil::AnswerFromAhead(const SaveUtilRequest& request) {
   const bool done = ahead_->done.load(std::memory_order_acquire) != 0;
   const bool exists = request.code == 6 && !ahead_->existsTaken;
   const bool read = request.code == 1 && ahead_->existsTaken && ahead_->existsResult == kResultPresent &&
-                    request.ioSize == ahead_->block.size();
+                    request.ioSize == ahead_->size;
   if (!exists && !read) {
     // Another system job waits for the reading to end, as for any running job: dropping it
     // sooner would have the main thread wait on the disk.

@@ -139,6 +139,8 @@ class SaveUtil {
   struct Ahead {
     std::thread thread;
     std::atomic<uint32_t> done{0};
+    uint32_t size = 0;
+    // The thread's until `done`.
     std::vector<uint8_t> block;
     uint32_t existsResult = 0, readResult = 0;
     SaveUtilFailure existsFailure, readFailure;

@@ -90,9 +90,13 @@ int VXSTEAM_SystemManager::InitApplication(const uint32_t* smallWindow) {
   VX_Profiler::Get().SetTimer(new VXWin_HQTimer);
   VX_Random::CreateGenerators(2);
   // KS_SEED=<n> in the environment seeds them with n instead of the clock: two runs of one
-  // pad script then fight the same battles.
+  // pad script then fight the same battles. The clock is read all the same: its first read
+  // starts the frame timer's first window here, not at the first frame.
   const char* seed = std::getenv("KS_SEED");
-  auto next = [seed] { return seed ? uint32_t(std::strtoul(seed, nullptr, 10)) : VX_FrameTimer::Get().Timer().GetMilliseconds(); };
+  auto next = [seed] {
+    const uint32_t clock = VX_FrameTimer::Get().Timer().GetMilliseconds();
+    return seed ? uint32_t(std::strtoul(seed, nullptr, 10)) : clock;
+  };
   VX_Random::GetTable()[0].Seed(next());
   VX_Random::GetTable()[1].Seed(next());
   VX_Random::Presentation().Seed(next());

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 
 // Below this the heap is cheaper than a mapping of its own.
 constexpr size_t kMapThreshold = 64 * 1024;
+// Below this a few faults cost less than the call.
+constexpr size_t kPopulateThreshold = 64 * 1024;
 
 }  // namespace
 
@@ -59,6 +62,19 @@ void PageMemory::Free() {
   data_ = nullptr;
   size_ = 0;
   mapped_ = false;
+}
+
+void PopulatePages(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if (!data || bytes < kPopulateThreshold) return;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 void ReturnFreePages() { malloc_trim(0); }

@@ -31,6 +31,13 @@ class PageMemory {
   bool mapped_ = false;
 };
 
+// Makes the whole pages inside [data, data + bytes) present and writable in one call, for a
+// buffer about to be written whole (a file read, an inflate). Faulting them in one at a time
+// during the copy costs more than the copy on some virtual machines (ten times, under
+// shadow paging). Pages already present are left as they are; does nothing for small
+// buffers or where the system lacks the call.
+void PopulatePages(void* data, size_t bytes);
+
 // Hands the heap's free pages back to the system: a scene's freed buffers stop counting
 // toward the process's resident size once it ends. Costs a walk of the heap; not per frame.
 void ReturnFreePages();

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
+#include "engine/core/frame_timer.h"
 #include "game/framework/game_main.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
@@ -142,6 +145,21 @@ TEST_F(StandaloneBattleShutdownTest, LeavesTheToolsQueueAndOnlineThreads) {
   EXPECT_NE(VXSTEAM_CRankingThreadManager::Get()->GetThread(0), nullptr) << "the online work threads run on";
   VXSTEAM_CRankingThreadManager::Get()->Stop();
   VX_NetPacketQueue::Free();
+}
+
+// The application step's seeding is the frame timer's first use, also when KS_SEED fixes the
+// seeds: the first window starts there, not at the first frame after the later steps.
+class FrameTimerStartTest : public StartupStepsTest {};
+
+TEST_F(FrameTimerStartTest, TheApplicationStepStartsTheFrameTimerUnderAFixedSeed) {
+  setenv("KS_SEED", "7", 1);
+  g_failAt = "InitFileReader";
+  ScriptedPlatformFactory factory;
+  EXPECT_EQ(GAME_Startup(0, &factory), 0);
+  unsetenv("KS_SEED");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(VX_FrameTimer::Get().Timer().Elapsed(), 20000u) << "the timer was first used only now";
+  EXPECT_EQ(VX_FrameTimer::Get().FramesCounted(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlyStep, GameMainTest, ::testing::ValuesIn(kOrder.begin(), kOrder.begin() + 8),
