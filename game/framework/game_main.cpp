@@ -1,10 +1,13 @@
 #include "game/framework/game_main.h"
 
+#include "Scene/Consumer/cons_MainMenu.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "game/arcade/jvs_system_manager.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/preload_task.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
@@ -46,6 +49,19 @@ int RunStartup(int windowed) {
   return 1;
 }
 
+// The records a run leaves behind in the process: the system manager deleted the last scene
+// without its leave, which puts the front end at rest (a menu still held the focus, so no key
+// of a later start would count); the fade layers, the screen's key context and the main
+// menu's cursor lived until exit. A program started again in this process starts as a new
+// process does.
+void ForgetTheRun() {
+  GAME_GetGameWork().ResetModeState();
+  *GAME_GetFadeController() = GAME_CFadeState();
+  GAME_ForgetMenuKeyContext();
+  MainMenu_ResetCursor();
+  MainMenu_SetVisited(0);
+}
+
 }  // namespace
 
 int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
@@ -72,6 +88,7 @@ void GAME_Shutdown() {
   if (!GAME_IsStandaloneNetworkBattle()) host::online::ShutdownPlatform();
   GAME_CETCManager::GetInstance()->ForgetLoadedFiles();
   GAME_GetFileSlotTable()->FreeAll();
+  ForgetTheRun();
 }
 
 VXSTEAM_SystemManager* GAME_GetPlatformManager() { return g_platform; }

@@ -16,6 +16,7 @@
 #include "Scene/Consumer/cons_MenuTextRecord.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/random.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/achievement_queue.h"
@@ -76,6 +77,10 @@ class SequenceTest : public ::testing::Test {
     SetSave(kSaveVersusRoundTime, 0);  // 30 seconds
     SetSave(kSaveArcadeRounds, 0);
     SetSave(kSaveRoundTime, 2);
+    // Another test's battle leaves its pools, fighters and scripts (read from its freed
+    // files) in the manager: these tests' fighters run no script, as in a fresh process.
+    manager_->ReleaseAll();
+    for (KSScript& script : manager_->scripts) script.Clear();
     for (int p = 0; p < 2; ++p) {
       fighter_[p].player = p;
       fighter_[p].maxHealth = fighter_[p].health = 10000;
@@ -1331,6 +1336,10 @@ TEST_F(SequenceTest, TheHashTakesTheAnnouncementsLifetimeInTheFrameItChanges) {
   enum class Change { kNone, kAnnouncement, kBox };
   constexpr int kChangeAt = 20;
   const auto run = [&](Change change) {
+    // The same draws in every run: the generators an earlier test made are in the hash.
+    VX_Random::CreateGenerators(2);
+    VX_Random::GetTable()[0].Seed(1);
+    VX_Random::GetTable()[1].Seed(2);
     ui_->ReleaseAllObjects();
     manager_->eventCount = 0;
     seq().Start();

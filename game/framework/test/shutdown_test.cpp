@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "engine/core/file_request.h"
 #include "engine/core/fatal_error.h"
@@ -8,7 +10,9 @@
 #include "engine/platform/sound_bank.h"
 #include "engine/platform/sound_device.h"
 #include "engine/platform/sound_player_list.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/sound_startup.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
@@ -93,6 +97,31 @@ TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
   for (const GAME_CETCObjParam* o = ui->First(GAME_CETCManager::kPersistentLayer); o; o = GAME_CETCManager::Next(o))
     EXPECT_TRUE(o->entry >= script && o->entry < script + slots->GetSize(kStaticPackSlot))
         << "entry " << o->entryIndex << " of the persistent layer is read outside the second run's script";
+}
+
+// A run ends with a menu holding the focus, the fade layers made (and the controller
+// switched off by a battle), a screen's key context locked and the main menu's cursor moved:
+// after the shut-down, all of it is as a new process has it, and a second start reads keys.
+TEST_F(ShutdownTest, ASecondStartFindsNothingTheFirstRunLeftInTheFrontEnd) {
+  ASSERT_TRUE(BootToSound());
+  ASSERT_NE(GAME_CFadeController::GetLayer(0), nullptr);
+  PushUIExclusiveName(VX_String32::Of("Next"));
+  GAME_GetFadeController()->enabled = 0;
+  GAME_SetMenuKeyContext(13);
+  GAME_LockMenuKeyContext();
+  GetMainMenuWork()->cursor = kMainMenuStory;
+  MainMenu_SetVisited(1);
+  GAME_Shutdown();
+  EXPECT_STREQ(GetUIExclusiveName()->text, "") << "the first run's menu still holds the focus";
+  EXPECT_EQ(GAME_CFadeController::GetLayer(0), nullptr) << "the layers are made by the start-up";
+  EXPECT_EQ(GAME_GetFadeController()->enabled, 1u);
+  EXPECT_EQ(GAME_GetMenuKeyContext(), 0u);
+  GAME_SetMenuKeyContext(2);
+  EXPECT_EQ(GAME_GetMenuKeyContext(), 2u) << "the context is still locked";
+  GAME_SetMenuKeyContext(0);
+  EXPECT_EQ(GetMainMenuWork()->cursor, kMainMenuTutorial);
+  EXPECT_EQ(MainMenu_IsVisited(), 0);
+  EXPECT_TRUE(BootToSound());
 }
 
 }  // namespace
