@@ -5,6 +5,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
 #include "game/arcade/jvs_system_manager.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
 #include "game/framework/menu_key_context.h"
@@ -51,11 +52,12 @@ int RunStartup(int windowed) {
 
 // The records a run leaves behind in the process: the system manager deleted the last scene
 // without its leave, which puts the front end at rest (a menu still held the focus, so no key
-// of a later start would count); the fade layers, the screen's key context and the main
-// menu's cursor lived until exit. A program started again in this process starts as a new
-// process does.
+// of a later start would count); the fade layers, the screen's key context, the main menu's
+// cursor and the achievement queue lived until exit. A program started again in this
+// process starts as a new process does.
 void ForgetTheRun() {
   GAME_GetGameWork().ResetModeState();
+  GetAchievementManager()->Reset();
   *GAME_GetFadeController() = GAME_CFadeState();
   GAME_ForgetMenuKeyContext();
   MainMenu_ResetCursor();
