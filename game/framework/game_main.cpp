@@ -12,6 +12,7 @@
 #include "game/framework/preload_task.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/stall_keepalive.h"
 #include "game/online/standalone_network_battle.h"
@@ -51,11 +52,13 @@ int RunStartup(int windowed) {
 }
 
 // The records a run leaves behind in the process: the system manager deleted the last scene
-// without its leave, which puts the front end at rest (a menu still held the focus, so no key
-// of a later start would count); the fade layers, the screen's key context, the main menu's
+// and the mode's tasks without what a mode switch does after them (the story's state closed,
+// the front end put at rest: a menu still held the focus, so no key of a later start would
+// count); the fade layers, the screen's key context, the main menu's
 // cursor and the achievement queue lived until exit. A program started again in this
 // process starts as a new process does.
 void ForgetTheRun() {
+  GAME_CAdvModeInfo::GetInstance()->Close();
   GAME_GetGameWork().ResetModeState();
   GetAchievementManager()->Reset();
   *GAME_GetFadeController() = GAME_CFadeState();

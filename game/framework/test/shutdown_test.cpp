@@ -10,12 +10,14 @@
 #include "engine/platform/sound_bank.h"
 #include "engine/platform/sound_device.h"
 #include "engine/platform/sound_player_list.h"
+#include "game/framework/achievement_queue.h"
 #include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
 #include "game/framework/menu_key_context.h"
 #include "game/framework/sound_startup.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
 #include "host/input/input_system.h"
@@ -99,8 +101,9 @@ TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
         << "entry " << o->entryIndex << " of the persistent layer is read outside the second run's script";
 }
 
-// A run ends with a menu holding the focus, the fade layers made (and the controller
-// switched off by a battle), a screen's key context locked and the main menu's cursor moved:
+// A run ends with a story running, a menu holding the focus, the fade layers made (and the
+// controller switched off by a battle), a screen's key context locked, the main menu's
+// cursor moved and an achievement queued:
 // after the shut-down, all of it is as a new process has it, and a second start reads keys.
 TEST_F(ShutdownTest, ASecondStartFindsNothingTheFirstRunLeftInTheFrontEnd) {
   ASSERT_TRUE(BootToSound());
@@ -111,7 +114,13 @@ TEST_F(ShutdownTest, ASecondStartFindsNothingTheFirstRunLeftInTheFrontEnd) {
   GAME_LockMenuKeyContext();
   GetMainMenuWork()->cursor = kMainMenuStory;
   MainMenu_SetVisited(1);
+  GAME_CAdvModeInfo::GetInstance()->active = 1;  // a story scene was running
+  GetAchievementManager()->Push(7);
   GAME_Shutdown();
+  EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->active, 0) << "the story's state is closed as a mode switch closes it";
+  uint32_t waiting = 1;
+  GetAchievementManager()->GetPending(nullptr, &waiting);
+  EXPECT_EQ(waiting, 0u);
   EXPECT_STREQ(GetUIExclusiveName()->text, "") << "the first run's menu still holds the focus";
   EXPECT_EQ(GAME_CFadeController::GetLayer(0), nullptr) << "the layers are made by the start-up";
   EXPECT_EQ(GAME_GetFadeController()->enabled, 1u);
