@@ -1,6 +1,7 @@
 #include "game/framework/game_main.h"
 
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
@@ -54,12 +55,14 @@ int RunStartup(int windowed) {
 // The records a run leaves behind in the process: the system manager deleted the last scene
 // and the mode's tasks without what a mode switch does after them (the story's state closed,
 // the front end put at rest: a menu still held the focus, so no key of a later start would
-// count); the fade layers, the screen's key context, the main menu's
+// count); the graphic groups stayed marked loaded over freed files; the fade layers, the screen's key context, the main menu's
 // cursor and the achievement queue lived until exit. A program started again in this
 // process starts as a new process does.
 void ForgetTheRun() {
   GAME_CAdvModeInfo::GetInstance()->Close();
   GAME_GetGameWork().ResetModeState();
+  // Their buffers lay in the freed slots: a group still marked loaded would be read there.
+  ResetResidentGroups();
   GetAchievementManager()->Reset();
   *GAME_GetFadeController() = GAME_CFadeState();
   GAME_ForgetMenuKeyContext();

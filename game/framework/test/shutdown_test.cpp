@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "engine/core/file_request.h"
@@ -101,7 +102,7 @@ TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
         << "entry " << o->entryIndex << " of the persistent layer is read outside the second run's script";
 }
 
-// A run ends with a story running, a menu holding the focus, the fade layers made (and the
+// A run ends with a story running, its graphic groups loaded, a menu holding the focus, the fade layers made (and the
 // controller switched off by a battle), a screen's key context locked, the main menu's
 // cursor moved and an achievement queued:
 // after the shut-down, all of it is as a new process has it, and a second start reads keys.
@@ -116,7 +117,9 @@ TEST_F(ShutdownTest, ASecondStartFindsNothingTheFirstRunLeftInTheFrontEnd) {
   MainMenu_SetVisited(1);
   GAME_CAdvModeInfo::GetInstance()->active = 1;  // a story scene was running
   GetAchievementManager()->Push(7);
+  ASSERT_EQ(GetResidentGroup_Johchu()->ready, 1u);
   GAME_Shutdown();
+  EXPECT_EQ(GetResidentGroup_Johchu()->ready, 0u) << "the group's files were freed";
   EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->active, 0) << "the story's state is closed as a mode switch closes it";
   uint32_t waiting = 1;
   GetAchievementManager()->GetPending(nullptr, &waiting);
