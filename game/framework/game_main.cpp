@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
 #include "game/arcade/jvs_system_manager.h"
 #include "game/framework/achievement_queue.h"
 #include "game/framework/fade_controller.h"
@@ -55,9 +56,10 @@ int RunStartup(int windowed) {
 // The records a run leaves behind in the process: the system manager deleted the last scene
 // and the mode's tasks without what a mode switch does after them (the story's state closed,
 // the front end put at rest: a menu still held the focus, so no key of a later start would
-// count); the graphic groups stayed marked loaded over freed files; the fade layers, the screen's key context, the main menu's
-// cursor and the achievement queue lived until exit. A program started again in this
-// process starts as a new process does.
+// count); the graphic groups stayed marked loaded over freed files; the fade layers, the
+// screen's key context, the main menu's cursor, the achievement queue and the refusals
+// already logged lived until exit. A program started again in this process starts as a new
+// process does.
 void ForgetTheRun() {
   GAME_CAdvModeInfo::GetInstance()->Close();
   GAME_GetGameWork().ResetModeState();
@@ -68,6 +70,8 @@ void ForgetTheRun() {
   GAME_ForgetMenuKeyContext();
   MainMenu_ResetCursor();
   MainMenu_SetVisited(0);
+  // Each run logs a damaged pack once; the next would report none of this run's.
+  VX_ForgetRefusals();
 }
 
 }  // namespace
