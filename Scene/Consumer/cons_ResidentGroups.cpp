@@ -26,6 +26,10 @@ CResidentPack g_groups[] = {
 
 CResidentPack* GetResidentGroup_Johchu() { return &g_groups[0]; }
 
+void ResetResidentGroups() {
+  for (CResidentPack& group : g_groups) group.Reset();
+}
+
 CResidentPack* GetResidentGroup(const char* name) {
   for (CResidentPack& group : g_groups)
     if (name && std::strcmp(group.name.text, name) == 0) return &group;

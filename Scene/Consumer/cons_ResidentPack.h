@@ -93,6 +93,8 @@ struct CResidentPack {
 // The thirteen groups.
 CResidentPack* GetResidentGroup_Johchu();
 CResidentPack* GetResidentGroup(const char* name);
+// Every group back to not loaded: their files are freed when the program shuts down.
+void ResetResidentGroups();
 
 // The named image of a group (null: "gr_johchu"): its language archive, then its common
 // one; else "training_carsol3.hip" of "gr_johchu" with found 0; else 0. Answers outHandle.

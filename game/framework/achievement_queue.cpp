@@ -11,6 +11,11 @@ void AchievementManager::Push(uint32_t number) {
 
 void AchievementManager::PushFromSave(uint32_t number) { GetAchievementManager()->Push(number); }
 
+void AchievementManager::Reset() {
+  count_ = 0;
+  for (uint32_t& number : scriptUnlocks_) number = 0;
+}
+
 void AchievementManager::GetPending(uint32_t** numbers, uint32_t* count) {
   if (numbers) *numbers = pending_;
   if (count) *count = count_;

@@ -16,6 +16,8 @@ class AchievementManager {
   // Writes the queue's address and count into whichever out argument is not null.
   void GetPending(uint32_t** numbers, uint32_t* count);
   void Clear() { count_ = 0; }
+  // As built: no number waits and no script unlock is recorded (a run's end).
+  void Reset();
   void AddScriptUnlock(uint32_t number);
   const uint32_t* GetScriptUnlocks() const { return scriptUnlocks_; }
 

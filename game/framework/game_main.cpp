@@ -1,13 +1,20 @@
 #include "game/framework/game_main.h"
 
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
 #include "engine/core/application.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/refusal_log.h"
 #include "game/arcade/jvs_system_manager.h"
+#include "game/framework/achievement_queue.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_work.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/preload_task.h"
 #include "game/framework/save_data_manager.h"
 #include "game/framework/steam_system_manager.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/online/achievement_unlocker.h"
 #include "game/online/stall_keepalive.h"
 #include "game/online/standalone_network_battle.h"
@@ -46,6 +53,27 @@ int RunStartup(int windowed) {
   return 1;
 }
 
+// The records a run leaves behind in the process: the system manager deleted the last scene
+// and the mode's tasks without what a mode switch does after them (the story's state closed,
+// the front end put at rest: a menu still held the focus, so no key of a later start would
+// count); the graphic groups stayed marked loaded over freed files; the fade layers, the
+// screen's key context, the main menu's cursor, the achievement queue and the refusals
+// already logged lived until exit. A program started again in this process starts as a new
+// process does.
+void ForgetTheRun() {
+  GAME_CAdvModeInfo::GetInstance()->Close();
+  GAME_GetGameWork().ResetModeState();
+  // Their buffers lay in the freed slots: a group still marked loaded would be read there.
+  ResetResidentGroups();
+  GetAchievementManager()->Reset();
+  *GAME_GetFadeController() = GAME_CFadeState();
+  GAME_ForgetMenuKeyContext();
+  MainMenu_ResetCursor();
+  MainMenu_SetVisited(0);
+  // Each run logs a damaged pack once; the next would report none of this run's.
+  VX_ForgetRefusals();
+}
+
 }  // namespace
 
 int GAME_Startup(int windowed, VX_Factory<VXSTEAM_SystemManager>* platform) {
@@ -72,6 +100,7 @@ void GAME_Shutdown() {
   if (!GAME_IsStandaloneNetworkBattle()) host::online::ShutdownPlatform();
   GAME_CETCManager::GetInstance()->ForgetLoadedFiles();
   GAME_GetFileSlotTable()->FreeAll();
+  ForgetTheRun();
 }
 
 VXSTEAM_SystemManager* GAME_GetPlatformManager() { return g_platform; }

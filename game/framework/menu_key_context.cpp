@@ -187,6 +187,7 @@ void GAME_RestoreMenuKeyContext() {
 
 void GAME_LockMenuKeyContext() { State().locked = 1; }
 void GAME_UnlockMenuKeyContext() { State().locked = 0; }
+void GAME_ForgetMenuKeyContext() { State() = ContextState(); }
 
 void GAME_BuildMenuKeyRows(GAME_KeyDeviceMap& map, int player) {
   const uint32_t context = State().current;

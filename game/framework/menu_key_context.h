@@ -12,6 +12,9 @@ uint32_t GAME_GetMenuKeyContext();
 void GAME_RestoreMenuKeyContext();
 void GAME_LockMenuKeyContext();
 void GAME_UnlockMenuKeyContext();
+// Back to the start's context, unlocked, without touching any controller: a program shut
+// down leaves none, and the next start builds its rows afresh.
+void GAME_ForgetMenuKeyContext();
 
 // Writes the keyboard rows of the current context for the player (player 1's keys for
 // player 0, player 2's otherwise), the player's start and back keys where the context gives

@@ -14,7 +14,9 @@
 #include "Scene/Battle/test/hud_fixture.h"
 #include "Scene/Consumer/cons_MenuItemManager.h"
 #include "Scene/Consumer/cons_MenuTextRecord.h"
+#include "engine/core/fatal_error.h"
 #include "engine/core/file_slot_table.h"
+#include "engine/core/random.h"
 #include "engine/render/text_queue.h"
 #include "game/framework/game_env.h"
 #include "game/framework/achievement_queue.h"
@@ -75,6 +77,10 @@ class SequenceTest : public ::testing::Test {
     SetSave(kSaveVersusRoundTime, 0);  // 30 seconds
     SetSave(kSaveArcadeRounds, 0);
     SetSave(kSaveRoundTime, 2);
+    // Another test's battle leaves its pools, fighters and scripts (read from its freed
+    // files) in the manager: these tests' fighters run no script, as in a fresh process.
+    manager_->ReleaseAll();
+    for (KSScript& script : manager_->scripts) script.Clear();
     for (int p = 0; p < 2; ++p) {
       fighter_[p].player = p;
       fighter_[p].maxHealth = fighter_[p].health = 10000;
@@ -82,11 +88,16 @@ class SequenceTest : public ::testing::Test {
     }
     manager_->flags = 0;
     manager_->eventCount = 0;
+    // As a battle's script load does: a report made before (by another test) halts no event.
+    manager_->reportMark = VX_FatalReportCount();
+    manager_->halted = 0;
     manager_->finishMoveKind = 1;
     manager_->koSlowCounter = 0;
     for (auto& marks : manager_->burstMarks) marks[0] = 1, marks[1] = marks[2] = marks[3] = 0;
     GAME_GetNetworkModeWork()->exitRequest = 0;
     BATTLE_CCamera::GetInstance()->flags = 0;
+    // A lesson or challenge run to its fight leaves the mission's title enabled.
+    *GAME_CMissionModeInfo::GetInstance() = GAME_CMissionModeInfo();
   }
   void TearDown() override {
     manager_->fighter[0] = manager_->fighter[1] = nullptr;
@@ -919,12 +930,11 @@ class MissionTest : public SequenceTest {
   void SetUp() override {
     SequenceTest::SetUp();
     engine().StopAll();
-    *mission() = GAME_CMissionModeInfo();
     CBattlePauseMenu* pause = GetBattlePauseMenu();
     pause->active = 0;
     pause->positionResetRequest = pause->samplePlayRequest = pause->lessonRestartRequest = 0;
     pause->challengeDemoRequest = pause->commandDisplay = 0;
-    GetTutorialMissionEndMenu()->SetActive(0);
+    CloseEndMenus();
     *GAME_CTutorialProgress::GetInstance() = GAME_CTutorialProgress();
     saved_ = VX_GetSystemManager()->menuKey[0];
     VX_GetSystemManager()->menuKey[0] = &keys_;
@@ -932,7 +942,13 @@ class MissionTest : public SequenceTest {
   void TearDown() override {
     VX_GetSystemManager()->menuKey[0] = saved_;
     engine().StopAll();
+    // A clear leaves its end menu open, holding the focus: no later test's keys would count.
+    CloseEndMenus();
     SequenceTest::TearDown();
+  }
+  static void CloseEndMenus() {
+    GetTutorialMissionEndMenu()->SetActive(0);
+    GetChallengeMissionEndMenu()->SetActive(0);
   }
   static GAME_CEventScriptBase& engine() { return GAME_CEventManager::GetInstance()->lessonEngine; }
   static GAME_CMissionModeInfo* mission() { return GAME_CMissionModeInfo::GetInstance(); }
@@ -1320,6 +1336,10 @@ TEST_F(SequenceTest, TheHashTakesTheAnnouncementsLifetimeInTheFrameItChanges) {
   enum class Change { kNone, kAnnouncement, kBox };
   constexpr int kChangeAt = 20;
   const auto run = [&](Change change) {
+    // The same draws in every run: the generators an earlier test made are in the hash.
+    VX_Random::CreateGenerators(2);
+    VX_Random::GetTable()[0].Seed(1);
+    VX_Random::GetTable()[1].Seed(2);
     ui_->ReleaseAllObjects();
     manager_->eventCount = 0;
     seq().Start();

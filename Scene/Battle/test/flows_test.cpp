@@ -506,6 +506,9 @@ std::vector<Flow> Flows() {
                      GAME_CGameWork& work = GAME_GetGameWork();
                      work.ArcadeEventOn = 1;
                      work.PlayerRecord[0].StageEvent = 0;
+                     // The computer's level follows the ladder's stage: a cleared record's, as
+                     // the golden hashes were taken, whatever stage an earlier test left.
+                     work.PlayerRecord[0].Stage = 0;
                      AttachSampleArcadeEvents();
                    },
                    [](FlowState& s, uint32_t) {

@@ -78,6 +78,8 @@ class Run {
     CSaveDataManager::GetSaveData()->SetU32(kSaveRoundTime, TimeOption(desc.roundTime));
     CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRoundTime, TimeOption(desc.roundTime));
     CSaveDataManager::GetSaveData()->SetU32(kSaveVersusRounds, static_cast<uint32_t>(desc.roundsToWin - 1));
+    // An arcade match's rounds are the save's own option: another test may have left it set.
+    CSaveDataManager::GetSaveData()->SetU32(kSaveArcadeRounds, static_cast<uint32_t>(desc.roundsToWin - 1));
     for (const auto& [id, value] : desc.params) SetGlobalParam(id, value);
     *GAME_GetNetworkModeWork() = GAME_CNetworkModeWork();
     if (!callersRoom) {

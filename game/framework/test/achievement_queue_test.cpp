@@ -44,4 +44,5 @@ TEST(AchievementQueueTest, NumbersWaitUntilTheStatisticsArrive) {
   EXPECT_EQ(unlocker->setCount, 1u);
   EXPECT_EQ(unlocker->unlocked[18], 1);
   EXPECT_EQ(unlocker->storeStats, 1);
+  AchievementUnlocker::Delete();
 }

@@ -37,6 +37,13 @@ class FadeTest : public RenderRecording {
     GAME_CETCManager::GetInstance()->ReleaseAllObjects();
     GAME_CETCManager::GetInstance()->stateBits = 0;
   }
+  // The images a test registers in the persistent table, and the persistent files, would
+  // answer a later test's look-ups under the same names.
+  void TearDown() override {
+    GAME_CETCManager::GetInstance()->ForgetLoadedFiles();
+    for (uint32_t slot : {1u, 11u}) GAME_GetFileSlotTable()->Free(slot);
+    RenderRecording::TearDown();
+  }
 
   static void RegisterImage(const char* name, uint32_t list) {
     const int32_t noPalette = -1;

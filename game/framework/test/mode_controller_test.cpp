@@ -66,6 +66,7 @@ class ModeControllerTest : public ::testing::Test {
     VX_SetSystemManager(&manager);
     GAME_GetGameWork().RequestedTopMode = 0;
     GAME_GetGameWork().TopModeLock = 0;
+    PadsAsAtStart();
     VX_FileRequestQueue::Get()->Create(4);
     GAME_CConsumerControllerTaskFactory factory(&tasks);
     controller = static_cast<GAME_CConsumerControllerTask*>(tasks.AddTask(&factory, GAME_CConsumerControllerTask::kPriority));
@@ -85,6 +86,16 @@ class ModeControllerTest : public ::testing::Test {
     keys.reset();
     tasks.DeleteAll();
     VX_SetSystemManager(nullptr);
+    PadsAsAtStart();
+  }
+  // Pad 0 on side 0: the network test hands side 0 to pad 1, and every test's keys (and a
+  // later suite's) are pad 0's.
+  static void PadsAsAtStart() {
+    GAME_CGameWork& work = GAME_GetGameWork();
+    work.ControllingPad = 0;
+    work.CurrentSide = 0;
+    work.PadOfSide[0] = 0;
+    work.PadOfSide[1] = 1;
   }
 
   // Runs passes until the controller is idle again (at most 20).

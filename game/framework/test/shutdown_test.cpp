@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Scene/Consumer/cons_MainMenu.h"
+#include "Scene/Consumer/cons_ResidentPack.h"
+#include "Scene/Consumer/cons_UIFocusStack.h"
 #include "engine/core/application.h"
 #include "engine/core/file_request.h"
 #include "engine/core/fatal_error.h"
@@ -8,10 +11,14 @@
 #include "engine/platform/sound_bank.h"
 #include "engine/platform/sound_device.h"
 #include "engine/platform/sound_player_list.h"
+#include "game/framework/achievement_queue.h"
+#include "game/framework/fade_controller.h"
 #include "game/framework/game_main.h"
+#include "game/framework/menu_key_context.h"
 #include "game/framework/sound_startup.h"
 #include "game/framework/steam_system_manager.h"
 #include "game/framework/test/sample_tree_fixture.h"
+#include "game/modes/story/adv_mode_info.h"
 #include "game/ui/etc_manager.h"
 #include "host/app/window.h"
 #include "host/input/input_system.h"
@@ -93,6 +100,40 @@ TEST_F(ShutdownTest, TheGameStartsAgainAfterAShutDown) {
   for (const GAME_CETCObjParam* o = ui->First(GAME_CETCManager::kPersistentLayer); o; o = GAME_CETCManager::Next(o))
     EXPECT_TRUE(o->entry >= script && o->entry < script + slots->GetSize(kStaticPackSlot))
         << "entry " << o->entryIndex << " of the persistent layer is read outside the second run's script";
+}
+
+// A run ends with a story running, its graphic groups loaded, a menu holding the focus, the fade layers made (and the
+// controller switched off by a battle), a screen's key context locked, the main menu's
+// cursor moved and an achievement queued:
+// after the shut-down, all of it is as a new process has it, and a second start reads keys.
+TEST_F(ShutdownTest, ASecondStartFindsNothingTheFirstRunLeftInTheFrontEnd) {
+  ASSERT_TRUE(BootToSound());
+  ASSERT_NE(GAME_CFadeController::GetLayer(0), nullptr);
+  PushUIExclusiveName(VX_String32::Of("Next"));
+  GAME_GetFadeController()->enabled = 0;
+  GAME_SetMenuKeyContext(13);
+  GAME_LockMenuKeyContext();
+  GetMainMenuWork()->cursor = kMainMenuStory;
+  MainMenu_SetVisited(1);
+  GAME_CAdvModeInfo::GetInstance()->active = 1;  // a story scene was running
+  GetAchievementManager()->Push(7);
+  ASSERT_EQ(GetResidentGroup_Johchu()->ready, 1u);
+  GAME_Shutdown();
+  EXPECT_EQ(GetResidentGroup_Johchu()->ready, 0u) << "the group's files were freed";
+  EXPECT_EQ(GAME_CAdvModeInfo::GetInstance()->active, 0) << "the story's state is closed as a mode switch closes it";
+  uint32_t waiting = 1;
+  GetAchievementManager()->GetPending(nullptr, &waiting);
+  EXPECT_EQ(waiting, 0u);
+  EXPECT_STREQ(GetUIExclusiveName()->text, "") << "the first run's menu still holds the focus";
+  EXPECT_EQ(GAME_CFadeController::GetLayer(0), nullptr) << "the layers are made by the start-up";
+  EXPECT_EQ(GAME_GetFadeController()->enabled, 1u);
+  EXPECT_EQ(GAME_GetMenuKeyContext(), 0u);
+  GAME_SetMenuKeyContext(2);
+  EXPECT_EQ(GAME_GetMenuKeyContext(), 2u) << "the context is still locked";
+  GAME_SetMenuKeyContext(0);
+  EXPECT_EQ(GetMainMenuWork()->cursor, kMainMenuTutorial);
+  EXPECT_EQ(MainMenu_IsVisited(), 0);
+  EXPECT_TRUE(BootToSound());
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ class NetworkUIPicture : public CommandFixture {
     CMenuTextRecord::Init(GetHelpLine());
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
+    // Each menu reopens on the item last chosen: the pictures show them as a fresh process has them.
+    for (CMenuItemManager* menu : NetworkMenuTable()) menu->cursor = menu->scroll = 0;
     LeaveBackdropOut();
   }
   void TearDown() override {

@@ -42,6 +42,8 @@ class NetworkUI : public MenuHarness {
   static void Reset() {
     *GetNetworkUIState() = NetworkUIState{};
     GAME_GetNetworkModeWork()->ClearEvents();
+    // Each menu reopens on the item last chosen: a test starts them where a fresh process has them.
+    for (CMenuItemManager* menu : NetworkMenuTable()) menu->cursor = menu->scroll = 0;
   }
   static NetworkUIState& State() { return *GetNetworkUIState(); }
   static void Command(int32_t command) { State().OpenMenu(command, -1, -1); }
